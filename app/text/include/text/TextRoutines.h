@@ -1,0 +1,41 @@
+#pragma once
+
+// Turning a text into its hexadecimal ciphertext text and back. Texts, key
+// texts and results are byte strings: any byte 0-255, zeros included.
+//
+// Ciphertext: the text's length as 4 bytes, least significant first, then
+// the text in AES-128 ECB blocks, the last one filled up with zero bytes.
+// Ciphertext text: each ciphertext byte as two uppercase hexadecimal digits.
+
+#include "cipher/AESCipher.h"
+
+#include <string>
+#include <string_view>
+
+namespace textcipher {
+
+// The cipher key of a key text: its first 16 bytes, zero-filled up to 16.
+AESCipher::TKey128 MakeCipherKey(std::string_view keyText);
+
+// The ciphertext text of text under keyText: 8 + 32 * ceil(n / 16) digits
+// for a text of n bytes.
+std::string EncryptTextToHex(std::string text, std::string_view keyText);
+
+// Every decrypted byte of a ciphertext text: the text followed by the zero
+// bytes that filled its last block. The header's value is skipped, not used.
+// Raises EConvertError for a bad digit (see HexToBytes), EReadError
+// "Stream read error" when fewer than 4 bytes arrive, and EAESError
+// "Invalid buffer size for decryption" when the bytes after the header are
+// not whole blocks, in that order of checks.
+std::string DecryptHexToText(std::string_view hexText, std::string_view keyText);
+
+// Two uppercase hexadecimal digits per byte.
+std::string BytesToHex(std::string_view bytes);
+
+// One byte per pair of hexadecimal digits (either case); a lone last digit
+// gives one byte of its value. The first pair (or lone digit) holding any
+// other character raises EConvertError "'0x<piece>' is not a valid integer
+// value".
+std::string HexToBytes(std::string_view hexText);
+
+}  // namespace textcipher

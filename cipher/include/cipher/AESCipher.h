@@ -1,0 +1,80 @@
+#pragma once
+
+// AES-128 (FIPS-197) on one 16-byte block at a time, its key schedules, and
+// ECB encryption and decryption from one byte stream into another.
+
+#include "cipher/AESTables.h"
+#include "platform/Exceptions.h"
+#include "platform/Stream.h"
+
+#include <array>
+#include <cstdint>
+
+namespace AESCipher {
+
+// The cipher key in FIPS-197 byte order.
+using TKey128 = std::array<std::uint8_t, 16>;
+// One plaintext or ciphertext block; read as four little-endian words it is
+// the four state columns.
+using TBlock128 = std::array<std::uint8_t, 16>;
+// Eleven round keys of four words: words 4r ... 4r+3 are round key r. Holds an
+// encryption or a decryption schedule; nothing in it tells which.
+using TKeySchedule128 = std::array<std::uint32_t, 44>;
+
+// Raised only for a decryption count that is not a whole number of blocks.
+class EAESError : public platform::Exception {
+public:
+    using platform::Exception::Exception;
+};
+
+inline constexpr const char* InvalidBufferSizeMessage = "Invalid buffer size for decryption";
+inline constexpr const char* StreamReadErrorMessage = "Stream read error";
+inline constexpr const char* StreamWriteErrorMessage = "Stream write error";
+
+// Writes all 44 words of the encryption schedule: word i is FIPS-197's w[i]
+// as a little-endian word.
+void ExpandEncryptionKey(const TKey128& key, TKeySchedule128& schedule);
+
+// Turns a freshly expanded encryption schedule into the decryption schedule
+// of the equivalent inverse cipher, in place: round keys 1 ... 9 get
+// InvMixColumns applied. Applying it twice gives a wrong schedule.
+void ConvertToDecryptionKey(TKeySchedule128& schedule);
+
+// ExpandEncryptionKey followed by ConvertToDecryptionKey.
+void ExpandDecryptionKey(const TKey128& key, TKeySchedule128& schedule);
+
+// output = AES-128 encryption of input under an encryption schedule. input
+// and output may be the same block.
+void EncryptBlock(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
+
+// output = AES-128 decryption of input under a decryption schedule. input and
+// output may be the same block.
+void DecryptBlock(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
+
+// The smaller of two byte counts.
+constexpr std::int64_t Min(std::int64_t a, std::int64_t b)
+{
+    return a < b ? a : b;
+}
+
+// Encrypts count bytes of source, from its position, into destination at its
+// position, 16 at a time, the last block filled up with zeros. A count of 0
+// means the whole source: it is rewound first. A larger count than what
+// remains takes what remains; a negative count, or a source positioned at or
+// beyond its end, takes nothing. Sources of any 64-bit size are handled.
+// One Read and one Write per block; a short Read or Write raises EStreamError
+// and leaves behind what was moved so far.
+void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKey128& key,
+                      platform::TStream& destination);
+void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,
+                      platform::TStream& destination);
+
+// Decrypts count bytes of source into destination, with the same count rule
+// as EncryptStreamECB. A count that is not a multiple of 16 raises EAESError
+// before anything is read or written. Nothing is removed from the result.
+void DecryptStreamECB(platform::TStream& source, std::int32_t count, const TKey128& key,
+                      platform::TStream& destination);
+void DecryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,
+                      platform::TStream& destination);
+
+}  // namespace AESCipher

@@ -1,0 +1,90 @@
+#include "cipher/AESCipher.h"
+
+#include "platform/Wipe.h"
+
+#include <cstring>
+
+namespace AESCipher {
+
+namespace {
+
+// The count step shared by both directions, in 64 bits so that sources past
+// 2 GiB and positions past the end need no special case: what cannot be read
+// comes out as 0 or less, and the caller takes nothing.
+std::int64_t StepCount(platform::TStream& source, std::int32_t count)
+{
+    if (count == 0) {
+        source.SetPosition(0);
+        return source.Size();
+    }
+    return Min(count, source.Size() - source.Position());
+}
+
+void ReadBlock(platform::TStream& source, TBlock128& block, std::int32_t count)
+{
+    if (source.Read(block.data(), count) < count)
+        throw platform::EStreamError(StreamReadErrorMessage);
+}
+
+void WriteBlock(platform::TStream& destination, const TBlock128& block)
+{
+    if (destination.Write(block.data(), 16) < 16)
+        throw platform::EStreamError(StreamWriteErrorMessage);
+}
+
+}  // namespace
+
+void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,
+                      platform::TStream& destination)
+{
+    std::int64_t remaining = StepCount(source, count);
+    TBlock128 input;
+    TBlock128 output;
+    for (; remaining >= 16; remaining -= 16) {
+        ReadBlock(source, input, 16);
+        EncryptBlock(input, schedule, output);
+        WriteBlock(destination, output);
+    }
+    if (remaining > 0) {
+        const auto tail = static_cast<std::int32_t>(remaining);
+        ReadBlock(source, input, tail);
+        std::memset(input.data() + tail, 0, static_cast<std::size_t>(16 - tail));
+        EncryptBlock(input, schedule, output);
+        WriteBlock(destination, output);
+    }
+}
+
+void DecryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,
+                      platform::TStream& destination)
+{
+    std::int64_t remaining = StepCount(source, count);
+    if (remaining <= 0)
+        return;
+    if (remaining % 16 != 0)
+        throw EAESError(InvalidBufferSizeMessage);
+    TBlock128 input;
+    TBlock128 output;
+    for (; remaining >= 16; remaining -= 16) {
+        ReadBlock(source, input, 16);
+        DecryptBlock(input, schedule, output);
+        WriteBlock(destination, output);
+    }
+}
+
+void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKey128& key,
+                      platform::TStream& destination)
+{
+    platform::Wiped<TKeySchedule128> schedule;
+    ExpandEncryptionKey(key, schedule.value);
+    EncryptStreamECB(source, count, schedule.value, destination);
+}
+
+void DecryptStreamECB(platform::TStream& source, std::int32_t count, const TKey128& key,
+                      platform::TStream& destination)
+{
+    platform::Wiped<TKeySchedule128> schedule;
+    ExpandDecryptionKey(key, schedule.value);
+    DecryptStreamECB(source, count, schedule.value, destination);
+}
+
+}  // namespace AESCipher

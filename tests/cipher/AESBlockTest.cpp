@@ -1,0 +1,160 @@
+#include "cipher/AESCipher.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace AESCipher;
+using testsupport::Block;
+using testsupport::Hex;
+using testsupport::Key;
+
+const char* const kAppendixAKey = "2b7e151628aed2a6abf7158809cf4f3c";
+
+// From FIPS-197 Appendix A.1, w[0] ... w[43], each written as its four bytes
+// in order; the schedule holds them as little-endian words.
+const char* const kAppendixAWords[44] = {
+    "2b7e1516", "28aed2a6", "abf71588", "09cf4f3c", "a0fafe17", "88542cb1", "23a33939", "2a6c7605",
+    "f2c295f2", "7a96b943", "5935807a", "7359f67f", "3d80477d", "4716fe3e", "1e237e44", "6d7a883b",
+    "ef44a541", "a8525b7f", "b671253b", "db0bad00", "d4d1c6f8", "7c839d87", "caf2b8bc", "11f915bc",
+    "6d88a37a", "110b3efd", "dbf98641", "ca0093fd", "4e54f70e", "5f5fc9f3", "84a64fb2", "4ea6dc4f",
+    "ead27321", "b58dbad2", "312bf560", "7f8d292f", "ac7766f3", "19fadc21", "28d12941", "575c006e",
+    "d014f9a8", "c9ee2589", "e13f0cc8", "b6630ca6"};
+
+std::uint32_t LittleEndianWord(const char* hex)
+{
+    const std::string bytes = testsupport::Bytes(hex);
+    std::uint32_t word = 0;
+    for (int k = 3; k >= 0; --k)
+        word = word << 8 | static_cast<unsigned char>(bytes[k]);
+    return word;
+}
+
+TEST(AESKeySchedule, AppendixA1Expansion)
+{
+    TKeySchedule128 schedule;
+    ExpandEncryptionKey(Key(kAppendixAKey), schedule);
+    for (int i = 0; i < 44; ++i)
+        EXPECT_EQ(schedule[i], LittleEndianWord(kAppendixAWords[i])) << "w[" << i << "]";
+}
+
+// Every word must be written: two schedules that start from different
+// garbage must come out equal.
+TEST(AESKeySchedule, ExpansionsWriteEveryWord)
+{
+    const TKey128 key = Key(kAppendixAKey);
+    for (auto expand : {&ExpandEncryptionKey, &ExpandDecryptionKey}) {
+        TKeySchedule128 a;
+        TKeySchedule128 b;
+        a.fill(0xAAAAAAAA);
+        b.fill(0x55555555);
+        expand(key, a);
+        expand(key, b);
+        EXPECT_EQ(a, b);
+    }
+}
+
+TEST(AESKeySchedule, DecryptionScheduleSharesOuterRoundKeys)
+{
+    auto generator = testsupport::SeededGenerator();
+    for (int trial = 0; trial < 100; ++trial) {
+        TKey128 key;
+        for (auto& b : key)
+            b = static_cast<std::uint8_t>(generator());
+        TKeySchedule128 encryption;
+        TKeySchedule128 decryption;
+        ExpandEncryptionKey(key, encryption);
+        ExpandDecryptionKey(key, decryption);
+        for (int i : {0, 1, 2, 3, 40, 41, 42, 43})
+            ASSERT_EQ(decryption[i], encryption[i]) << "word " << i;
+        int differing = 0;
+        for (int i = 4; i < 40; ++i)
+            differing += decryption[i] != encryption[i];
+        EXPECT_GT(differing, 30) << "inner round keys look unconverted";
+        TKeySchedule128 converted = encryption;
+        ConvertToDecryptionKey(converted);
+        ASSERT_EQ(converted, decryption);
+    }
+}
+
+// InvMixColumns on single columns, checked against the inverse of the
+// FIPS-197 MixColumns example column d4 bf 5d 30 -> 04 66 81 e5.
+TEST(AESKeySchedule, ConversionAppliesInvMixColumns)
+{
+    TKeySchedule128 schedule{};
+    schedule[4] = LittleEndianWord("0466 81e5");
+    schedule[39] = LittleEndianWord("0101 0101");
+    ConvertToDecryptionKey(schedule);
+    EXPECT_EQ(schedule[4], LittleEndianWord("d4bf 5d30"));
+    EXPECT_EQ(schedule[39], LittleEndianWord("0101 0101"));
+}
+
+struct BlockVector {
+    const char* source;
+    const char* key;
+    const char* plaintext;
+    const char* ciphertext;
+};
+
+const BlockVector kBlockVectors[] = {
+    {"FIPS-197 Appendix B", kAppendixAKey, "3243f6a8885a308d313198a2e0370734", "3925841d02dc09fbdc118597196a0b32"},
+    {"FIPS-197 Appendix C.1", "000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",
+     "69c4e0d86a7b0430d8cdb78070b4c55a"},
+};
+
+TEST(AESBlock, KnownAnswersBothWays)
+{
+    for (const auto& v : kBlockVectors) {
+        SCOPED_TRACE(v.source);
+        TKeySchedule128 encryption;
+        TKeySchedule128 decryption;
+        ExpandEncryptionKey(Key(v.key), encryption);
+        ExpandDecryptionKey(Key(v.key), decryption);
+        const TBlock128 plaintext = Block(v.plaintext);
+        const TBlock128 ciphertext = Block(v.ciphertext);
+        TBlock128 out;
+        EncryptBlock(plaintext, encryption, out);
+        EXPECT_EQ(out, ciphertext);
+        DecryptBlock(ciphertext, decryption, out);
+        EXPECT_EQ(out, plaintext);
+
+        // In place: input and output the same block.
+        TBlock128 block = plaintext;
+        EncryptBlock(block, encryption, block);
+        EXPECT_EQ(block, ciphertext);
+        DecryptBlock(block, decryption, block);
+        EXPECT_EQ(block, plaintext);
+    }
+}
+
+TEST(AESBlock, InPlaceEqualsSeparateBlocks)
+{
+    auto generator = testsupport::SeededGenerator();
+    for (int trial = 0; trial < 1000; ++trial) {
+        TKey128 key;
+        TBlock128 input;
+        for (auto& b : key)
+            b = static_cast<std::uint8_t>(generator());
+        for (auto& b : input)
+            b = static_cast<std::uint8_t>(generator());
+        TKeySchedule128 encryption;
+        TKeySchedule128 decryption;
+        ExpandEncryptionKey(key, encryption);
+        ExpandDecryptionKey(key, decryption);
+
+        TBlock128 separate;
+        TBlock128 same = input;
+        EncryptBlock(input, encryption, separate);
+        EncryptBlock(same, encryption, same);
+        ASSERT_EQ(same, separate) << Hex(key) << " " << Hex(input);
+
+        same = input;
+        DecryptBlock(input, decryption, separate);
+        DecryptBlock(same, decryption, same);
+        ASSERT_EQ(same, separate) << Hex(key) << " " << Hex(input);
+    }
+}
+
+}  // namespace

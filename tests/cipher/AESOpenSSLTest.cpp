@@ -1,0 +1,50 @@
+// Our block routines against OpenSSL's AES-128-ECB on random keys and blocks.
+
+#include "cipher/AESCipher.h"
+
+#include "OpenSSLOracle.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace AESCipher;
+
+std::string_view View(const std::array<std::uint8_t, 16>& bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+TEST(AESOpenSSL, RandomBlocksBothWays)
+{
+    constexpr int keys = 1000;
+    constexpr int blocksPerKey = 100;
+    auto generator = testsupport::SeededGenerator();
+    for (int k = 0; k < keys; ++k) {
+        const std::string keyBytes = testsupport::RandomBytes(generator, 16);
+        TKey128 key;
+        std::copy(keyBytes.begin(), keyBytes.end(), key.begin());
+        TKeySchedule128 encryption;
+        TKeySchedule128 decryption;
+        ExpandEncryptionKey(key, encryption);
+        ExpandDecryptionKey(key, decryption);
+
+        const std::string data = testsupport::RandomBytes(generator, 16 * blocksPerKey);
+        const std::string expectedEncryption = oracle::EncryptECB(keyBytes, data);
+        const std::string expectedDecryption = oracle::DecryptECB(keyBytes, data);
+        for (int b = 0; b < blocksPerKey; ++b) {
+            TBlock128 input;
+            std::copy_n(data.begin() + 16 * b, 16, input.begin());
+            TBlock128 out;
+            EncryptBlock(input, encryption, out);
+            ASSERT_EQ(View(out), std::string_view(expectedEncryption).substr(16 * b, 16))
+                << "encrypt key " << testsupport::Hex(keyBytes) << " block " << testsupport::Hex(View(input));
+            DecryptBlock(input, decryption, out);
+            ASSERT_EQ(View(out), std::string_view(expectedDecryption).substr(16 * b, 16))
+                << "decrypt key " << testsupport::Hex(keyBytes) << " block " << testsupport::Hex(View(input));
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "cipher/AESCipher.h"
+
+#include "OpenSSLOracle.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using namespace AESCipher;
+using testsupport::Bytes;
+using testsupport::Hex;
+using testsupport::ShortStream;
+
+const char* const kKeyHex = "2b7e151628aed2a6abf7158809cf4f3c";
+
+std::string KeyBytes()
+{
+    return Bytes(kKeyHex);
+}
+
+std::string ZeroFilled(std::string bytes)
+{
+    bytes.resize((bytes.size() + 15) / 16 * 16, '\0');
+    return bytes;
+}
+
+std::string Counting(std::size_t n)
+{
+    std::string bytes(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<char>(i + 1);
+    return bytes;
+}
+
+// NIST SP 800-38A F.1.1 (ECB-AES128.Encrypt) and F.1.2 (ECB-AES128.Decrypt).
+const char* const kSP80038APlaintext =
+    "6bc1bee22e409f96e93d7e117393172a ae2d8a571e03ac9c9eb76fac45af8e51"
+    "30c81c46a35ce411e5fbc1191a0a52ef f69f2445df4f9b17ad2b417be66c3710";
+const char* const kSP80038ACiphertext =
+    "3ad77bb40d7a3660a89ecaf32466ef97 f5d3d58503b9699de785895a96fdbaaf"
+    "43b1cd7f598ece23881b00e3ed030688 7b0c785e27e8ad3f8223207104725dd4";
+
+TEST(AESStream, SP80038AExampleThroughBothOverloads)
+{
+    const TKey128 key = testsupport::Key(kKeyHex);
+    TKeySchedule128 encryption;
+    TKeySchedule128 decryption;
+    ExpandEncryptionKey(key, encryption);
+    ExpandDecryptionKey(key, decryption);
+    const std::string plaintext = Bytes(kSP80038APlaintext);
+    const std::string ciphertext = Bytes(kSP80038ACiphertext);
+
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "key overload" : "schedule overload");
+        platform::TStringStream source(plaintext);
+        platform::TStringStream encrypted;
+        if (byKey)
+            EncryptStreamECB(source, 0, key, encrypted);
+        else
+            EncryptStreamECB(source, 0, encryption, encrypted);
+        EXPECT_EQ(Hex(encrypted.DataString()), Hex(ciphertext));
+
+        platform::TStringStream cipherSource(ciphertext);
+        platform::TStringStream decrypted;
+        if (byKey)
+            DecryptStreamECB(cipherSource, 0, key, decrypted);
+        else
+            DecryptStreamECB(cipherSource, 0, decryption, decrypted);
+        EXPECT_EQ(Hex(decrypted.DataString()), Hex(plaintext));
+    }
+}
+
+// How the count argument and the source's position decide what is consumed.
+// Each row runs on a source of counting bytes 1, 2, 3, ...; the output must be
+// what OpenSSL gives for the consumed bytes (zero-filled when encrypting).
+struct CountCase {
+    const char* name;
+    bool encrypt;
+    std::size_t size;
+    std::int64_t position;
+    std::int32_t count;
+    std::int64_t consumedFrom;  // where the consumed bytes start
+    std::int64_t consumed;
+    bool invalidSize;  // EAESError, nothing read or written
+    std::int64_t endPosition;
+};
+
+const CountCase kCountCases[] = {
+    {"empty source, count 0", true, 0, 0, 0, 0, 0, false, 0},
+    {"empty source, count 0", false, 0, 0, 0, 0, 0, false, 0},
+    {"count 0 rewinds a source in its middle", true, 32, 16, 0, 0, 32, false, 32},
+    {"count 0 rewinds a source in its middle", false, 32, 16, 0, 0, 32, false, 32},
+    {"count 0 on a 4-byte source at its end", false, 4, 4, 0, 0, 0, true, 0},
+    {"count above what remains", true, 20, 0, 100, 0, 20, false, 20},
+    {"count above what remains", false, 40, 8, 100, 8, 32, false, 40},
+    {"count at the end of the source", true, 32, 32, 16, 0, 0, false, 32},
+    {"count at the end of the source", false, 32, 32, 16, 0, 0, false, 32},
+    {"1 byte is one block", true, 1, 0, 1, 0, 1, false, 1},
+    {"15 bytes are one block", true, 15, 0, 15, 0, 15, false, 15},
+    {"16 bytes are one block", true, 16, 0, 16, 0, 16, false, 16},
+    {"17 bytes are two blocks", true, 17, 0, 17, 0, 17, false, 17},
+    {"count 20 of 32 bytes", true, 32, 0, 20, 0, 20, false, 20},
+    {"decrypt 16 bytes", false, 16, 0, 16, 0, 16, false, 16},
+    {"decrypt 17 bytes", false, 17, 0, 17, 0, 0, true, 0},
+    {"decrypt 4 bytes", false, 4, 0, 4, 0, 0, true, 0},
+    {"decrypt count 20 of 32 remaining", false, 36, 4, 20, 0, 0, true, 4},
+    // Outside the counts callers pass: each takes nothing and raises nothing.
+    {"position beyond the end", true, 32, 50, 16, 0, 0, false, 50},
+    {"position beyond the end", false, 32, 50, 16, 0, 0, false, 50},
+    {"negative count", true, 32, 0, -1, 0, 0, false, 0},
+    {"negative count", false, 32, 0, -16, 0, 0, false, 0},
+    {"most negative count", false, 32, 0, INT32_MIN, 0, 0, false, 0},
+};
+
+TEST(AESStream, CountStep)
+{
+    const TKey128 key = testsupport::Key(kKeyHex);
+    for (const auto& c : kCountCases) {
+        SCOPED_TRACE(std::string(c.encrypt ? "encrypt: " : "decrypt: ") + c.name);
+        const std::string data = Counting(c.size);
+        ShortStream source(data);
+        source.SetPosition(c.position);
+        ShortStream destination;
+        try {
+            if (c.encrypt)
+                EncryptStreamECB(source, c.count, key, destination);
+            else
+                DecryptStreamECB(source, c.count, key, destination);
+            EXPECT_FALSE(c.invalidSize) << "no EAESError";
+        } catch (const EAESError& e) {
+            EXPECT_TRUE(c.invalidSize) << "unexpected EAESError";
+            EXPECT_STREQ(e.what(), "Invalid buffer size for decryption");
+            EXPECT_EQ(source.reads, 0);
+            EXPECT_EQ(destination.writes, 0);
+        }
+        const std::string consumed =
+            data.substr(static_cast<std::size_t>(c.consumedFrom), static_cast<std::size_t>(c.consumed));
+        const std::string expected =
+            c.encrypt ? oracle::EncryptECB(KeyBytes(), ZeroFilled(consumed)) : oracle::DecryptECB(KeyBytes(), consumed);
+        EXPECT_EQ(Hex(destination.DataString()), Hex(expected));
+        EXPECT_EQ(source.Position(), c.endPosition);
+        // One Read and one Write per block, never more.
+        const int blocks = static_cast<int>(expected.size() / 16);
+        EXPECT_EQ(source.reads, blocks);
+        EXPECT_EQ(destination.writes, blocks);
+    }
+}
+
+TEST(AESStream, WritesAfterWhatTheDestinationHolds)
+{
+    const TKey128 key = testsupport::Key(kKeyHex);
+    platform::TStringStream source(Counting(5));
+    platform::TStringStream destination("held");
+    destination.SetPosition(4);
+    EncryptStreamECB(source, 0, key, destination);
+    EXPECT_EQ(Hex(destination.DataString()), Hex("held" + oracle::EncryptECB(KeyBytes(), ZeroFilled(Counting(5)))));
+}
+
+TEST(AESStream, EncryptThenDecryptGivesTextAndZeroFill)
+{
+    const TKey128 key = testsupport::Key(kKeyHex);
+    auto generator = testsupport::SeededGenerator();
+    for (std::size_t n : {0, 1, 15, 16, 17, 31, 32, 33, 255, 1000}) {
+        const std::string text = testsupport::RandomBytes(generator, n);
+        platform::TStringStream source(text);
+        platform::TStringStream encrypted;
+        EncryptStreamECB(source, 0, key, encrypted);
+        ASSERT_EQ(encrypted.Size(), static_cast<std::int64_t>(ZeroFilled(text).size()));
+        platform::TStringStream decrypted;
+        DecryptStreamECB(encrypted, 0, key, decrypted);
+        EXPECT_EQ(Hex(decrypted.DataString()), Hex(ZeroFilled(text))) << "n = " << n;
+    }
+}
+
+// What a stream that moves fewer bytes than asked leaves behind. Sources and
+// destinations hold counting bytes; positions start at 0.
+struct FailureCase {
+    const char* name;
+    bool encrypt;
+    std::size_t size;
+    ShortStream::Limits sourceLimits;
+    ShortStream::Limits destinationLimits;
+    const char* message;
+    std::int64_t sourceEnd;     // where the source is left
+    std::size_t blocksWritten;  // whole blocks in the destination
+    std::size_t partialBytes;   // what the destination took of the failing block
+};
+
+constexpr std::int32_t kMax32 = INT32_MAX;
+constexpr std::int64_t kMax64 = INT64_MAX;
+
+const FailureCase kFailureCases[] = {
+    {"at most 8 bytes a Read", true, 32, {8, kMax32, kMax64, 0}, {}, "Stream read error", 8, 0, 0},
+    {"at most 8 bytes a Read", false, 32, {8, kMax32, kMax64, 0}, {}, "Stream read error", 8, 0, 0},
+    {"source shrinks before a whole block", true, 40, {kMax32, kMax32, kMax64, 8}, {}, "Stream read error", 40, 2,
+     0},
+    {"source shrinks before a whole block", false, 40, {kMax32, kMax32, kMax64, 8}, {}, "Stream read error", 40, 2,
+     0},
+    {"source shrinks before the final partial block", true, 20, {kMax32, kMax32, kMax64, 4}, {},
+     "Stream read error", 20, 1, 0},
+    {"at most 8 bytes a Write", true, 32, {}, {kMax32, 8, kMax64, 0}, "Stream write error", 16, 0, 8},
+    {"at most 8 bytes a Write", false, 32, {}, {kMax32, 8, kMax64, 0}, "Stream write error", 16, 0, 8},
+    {"destination full after 40 bytes", true, 64, {}, {kMax32, kMax32, 40, 0}, "Stream write error", 48, 2, 8},
+    {"destination full after 40 bytes", false, 64, {}, {kMax32, kMax32, 40, 0}, "Stream write error", 48, 2, 8},
+    {"destination full on the final partial block", true, 20, {}, {kMax32, kMax32, 16, 0}, "Stream write error", 20,
+     1, 0},
+};
+
+TEST(AESStream, ShortTransfers)
+{
+    const TKey128 key = testsupport::Key(kKeyHex);
+    for (const auto& c : kFailureCases) {
+        SCOPED_TRACE(std::string(c.encrypt ? "encrypt: " : "decrypt: ") + c.name);
+        const std::string data = Counting(c.size);
+        ShortStream source(data, c.sourceLimits);
+        ShortStream destination({}, c.destinationLimits);
+        std::optional<std::string> message;
+        try {
+            if (c.encrypt)
+                EncryptStreamECB(source, 0, key, destination);
+            else
+                DecryptStreamECB(source, 0, key, destination);
+        } catch (const EAESError&) {
+            message = "EAESError";
+        } catch (const platform::EStreamError& e) {
+            message = e.what();
+        }
+        ASSERT_EQ(message, std::optional<std::string>(c.message));
+        EXPECT_EQ(source.Position(), c.sourceEnd);
+
+        // The destination keeps the earlier blocks and what it took of the
+        // failing one; the failing Read or Write was not retried.
+        const std::string whole = c.encrypt ? oracle::EncryptECB(KeyBytes(), ZeroFilled(data))
+                                            : oracle::DecryptECB(KeyBytes(), data.substr(0, data.size() / 16 * 16));
+        EXPECT_EQ(Hex(destination.DataString()), Hex(whole.substr(0, 16 * c.blocksWritten + c.partialBytes)));
+        const bool readFailed = std::string_view(c.message) == "Stream read error";
+        EXPECT_EQ(source.reads, static_cast<int>(c.blocksWritten) + 1);
+        EXPECT_EQ(destination.writes, static_cast<int>(c.blocksWritten) + (readFailed ? 0 : 1));
+    }
+}
+
+// A source of more than 2^31 bytes whose contents are made up as they are
+// read, so that no such buffer is needed: byte i is i mod 251.
+class LargeStream final : public platform::TStream {
+public:
+    explicit LargeStream(std::int64_t size) : size_(size) {}
+    std::int64_t Size() const override { return size_; }
+    std::int64_t Position() const override { return position_; }
+    void SetPosition(std::int64_t position) override { position_ = position; }
+    std::int32_t Read(void* buffer, std::int32_t count) override
+    {
+        const auto moved = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(count, size_ - position_)));
+        for (std::int32_t i = 0; i < moved; ++i)
+            static_cast<char*>(buffer)[i] = static_cast<char>((position_ + i) % 251);
+        position_ += moved;
+        return moved;
+    }
+    std::int32_t Write(const void*, std::int32_t) override { return 0; }
+
+private:
+    std::int64_t size_;
+    std::int64_t position_ = 0;
+};
+
+TEST(AESStream, SourcesPastTwoGigabytes)
+{
+    const TKey128 key = testsupport::Key(kKeyHex);
+    const std::int64_t start = (std::int64_t{1} << 31) - 4;
+    for (const bool encrypt : {true, false}) {
+        SCOPED_TRACE(encrypt ? "encrypt" : "decrypt");
+        LargeStream source(start + 32);
+        source.SetPosition(start);
+        platform::TStringStream destination;
+        if (encrypt)
+            EncryptStreamECB(source, INT32_MAX, key, destination);
+        else
+            DecryptStreamECB(source, INT32_MAX, key, destination);
+        std::string consumed(32, '\0');
+        for (int i = 0; i < 32; ++i)
+            consumed[i] = static_cast<char>((start + i) % 251);
+        const std::string expected =
+            encrypt ? oracle::EncryptECB(KeyBytes(), consumed) : oracle::DecryptECB(KeyBytes(), consumed);
+        EXPECT_EQ(Hex(destination.DataString()), Hex(expected));
+        EXPECT_EQ(source.Position(), start + 32);
+    }
+}
+
+}  // namespace

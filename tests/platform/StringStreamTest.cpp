@@ -1,0 +1,113 @@
+#include "platform/Exceptions.h"
+#include "platform/Stream.h"
+
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+namespace {
+
+using platform::TStringStream;
+
+const std::string kBytes("a\0b\xff\x80z", 6);
+
+TEST(StringStream, HoldsEveryByteAtPositionZero)
+{
+    TStringStream stream(kBytes);
+    EXPECT_EQ(stream.Size(), 6);
+    EXPECT_EQ(stream.Position(), 0);
+    char buffer[6];
+    EXPECT_EQ(stream.Read(buffer, 6), 6);
+    EXPECT_EQ(std::string(buffer, 6), kBytes);
+    EXPECT_EQ(stream.Position(), 6);
+    EXPECT_EQ(stream.Size(), 6);
+}
+
+// Read delivers what remains up to the count and nothing outside the bytes;
+// counts below 1 and positions outside 0 ... Size move nothing.
+TEST(StringStream, ReadDeliversWhatRemains)
+{
+    struct Case {
+        std::int64_t position;
+        std::int32_t count;
+        std::int32_t delivered;
+    };
+    const Case cases[] = {{0, 4, 4}, {4, 4, 2}, {6, 4, 0}, {9, 4, 0}, {-1, 4, 0}, {2, 0, 0}, {2, -3, 0}};
+    for (const auto& c : cases) {
+        TStringStream stream(kBytes);
+        stream.SetPosition(c.position);
+        char buffer[8] = {};
+        EXPECT_EQ(stream.Read(buffer, c.count), c.delivered) << "position " << c.position << " count " << c.count;
+        EXPECT_EQ(stream.Position(), c.position + c.delivered);
+        if (c.delivered > 0) {
+            EXPECT_EQ(std::string(buffer, c.delivered), kBytes.substr(c.position, c.delivered));
+        }
+    }
+}
+
+TEST(StringStream, WriteStoresTheWholeCountAndGrows)
+{
+    TStringStream stream("abcd");
+    stream.SetPosition(2);
+    EXPECT_EQ(stream.Write("XYZ", 3), 3);
+    EXPECT_EQ(stream.DataString(), "abXYZ");
+    EXPECT_EQ(stream.Position(), 5);
+
+    // A gap before the position is filled with zeros.
+    stream.SetPosition(7);
+    EXPECT_EQ(stream.Write("!", 1), 1);
+    EXPECT_EQ(stream.DataString(), std::string("abXYZ\0\0!", 8));
+
+    EXPECT_EQ(stream.Write("?", 0), 0);
+    EXPECT_EQ(stream.Write("?", -1), 0);
+    stream.SetPosition(-2);
+    EXPECT_EQ(stream.Write("?", 1), 0);
+    EXPECT_EQ(stream.Size(), 8);
+}
+
+TEST(StringStream, HandsOverItsContents)
+{
+    TStringStream stream;
+    stream.WriteExact(kBytes.data(), 6);
+    EXPECT_EQ(std::move(stream).DataString(), kBytes);
+}
+
+TEST(StringStream, ExactTransfers)
+{
+    TStringStream stream(kBytes);
+    char buffer[8];
+    stream.ReadExact(buffer, 4);
+    EXPECT_EQ(stream.Position(), 4);
+    try {
+        stream.ReadExact(buffer, 4);
+        ADD_FAILURE() << "no EReadError";
+    } catch (const platform::EReadError& e) {
+        EXPECT_STREQ(e.what(), "Stream read error");
+    }
+    // The short Read still moved what it could.
+    EXPECT_EQ(stream.Position(), 6);
+    EXPECT_THROW(stream.ReadExact(buffer, -1), platform::EReadError);
+    EXPECT_NO_THROW(stream.ReadExact(buffer, 0));
+
+    TStringStream output;
+    output.WriteExact("abcd", 4);
+    EXPECT_EQ(output.DataString(), "abcd");
+    EXPECT_THROW(output.WriteExact("abcd", -4), platform::EWriteError);
+}
+
+TEST(Exceptions, FamilyAndMessages)
+{
+    static_assert(std::is_base_of_v<std::exception, platform::Exception>);
+    static_assert(std::is_base_of_v<platform::Exception, platform::EStreamError>);
+    static_assert(std::is_base_of_v<platform::EStreamError, platform::EReadError>);
+    static_assert(std::is_base_of_v<platform::EStreamError, platform::EWriteError>);
+    static_assert(std::is_base_of_v<platform::Exception, platform::EConvertError>);
+    static_assert(!std::is_base_of_v<platform::EStreamError, platform::EConvertError>);
+
+    const platform::EWriteError error("Stream write error");
+    const std::exception& base = error;
+    EXPECT_STREQ(base.what(), "Stream write error");
+    EXPECT_EQ(error.Message(), "Stream write error");
+}
+
+}  // namespace
