@@ -195,18 +195,14 @@ constexpr std::int64_t kMax64 = INT64_MAX;
 const FailureCase kFailureCases[] = {
     {"at most 8 bytes a Read", true, 32, {8, kMax32, kMax64, 0}, {}, "Stream read error", 8, 0, 0},
     {"at most 8 bytes a Read", false, 32, {8, kMax32, kMax64, 0}, {}, "Stream read error", 8, 0, 0},
-    {"source shrinks before a whole block", true, 40, {kMax32, kMax32, kMax64, 8}, {}, "Stream read error", 40, 2,
-     0},
-    {"source shrinks before a whole block", false, 40, {kMax32, kMax32, kMax64, 8}, {}, "Stream read error", 40, 2,
-     0},
-    {"source shrinks before the final partial block", true, 20, {kMax32, kMax32, kMax64, 4}, {},
-     "Stream read error", 20, 1, 0},
+    {"source shrinks before a whole block", true, 40, {kMax32, kMax32, kMax64, 8}, {}, "Stream read error", 40, 2, 0},
+    {"source shrinks before a whole block", false, 40, {kMax32, kMax32, kMax64, 8}, {}, "Stream read error", 40, 2, 0},
+    {"source shrinks before the tail", true, 20, {kMax32, kMax32, kMax64, 4}, {}, "Stream read error", 20, 1, 0},
     {"at most 8 bytes a Write", true, 32, {}, {kMax32, 8, kMax64, 0}, "Stream write error", 16, 0, 8},
     {"at most 8 bytes a Write", false, 32, {}, {kMax32, 8, kMax64, 0}, "Stream write error", 16, 0, 8},
     {"destination full after 40 bytes", true, 64, {}, {kMax32, kMax32, 40, 0}, "Stream write error", 48, 2, 8},
     {"destination full after 40 bytes", false, 64, {}, {kMax32, kMax32, 40, 0}, "Stream write error", 48, 2, 8},
-    {"destination full on the final partial block", true, 20, {}, {kMax32, kMax32, 16, 0}, "Stream write error", 20,
-     1, 0},
+    {"destination full at the tail", true, 20, {}, {kMax32, kMax32, 16, 0}, "Stream write error", 20, 1, 0},
 };
 
 TEST(AESStream, ShortTransfers)
@@ -252,7 +248,8 @@ public:
     void SetPosition(std::int64_t position) override { position_ = position; }
     std::int32_t Read(void* buffer, std::int32_t count) override
     {
-        const auto moved = static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(count, size_ - position_)));
+        const auto moved =
+            static_cast<std::int32_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(count, size_ - position_)));
         for (std::int32_t i = 0; i < moved; ++i)
             static_cast<char*>(buffer)[i] = static_cast<char>((position_ + i) % 251);
         position_ += moved;

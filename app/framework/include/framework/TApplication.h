@@ -1,0 +1,71 @@
+#pragma once
+
+// The application object: the program's title and icon, its character set,
+// the main form, the message loop, and the presentation of failures.
+
+#include "settings/Charset.h"
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <string_view>
+
+namespace textcipher {
+
+class TApplication {
+public:
+    // Qt sees only programName, never the rest of the command line, so none
+    // of its own options take effect.
+    explicit TApplication(const char* programName);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Reads the character-set setting. An unknown one is shown in a message
+    // box and on standard error; then the result is false and the program
+    // should end with status 2.
+    bool Initialize();
+
+    // Creates the main form; closing it ends Run.
+    template <class Form>
+    Form& CreateForm()
+    {
+        auto form = std::make_unique<Form>(*this);
+        Form& result = *form;
+        mainForm_ = std::move(form);
+        return result;
+    }
+
+    // Shows the main form and runs the message loop until it is closed.
+    int Run();
+
+    // Made from the executable's file name: see ApplicationTitle.
+    const QString& Title() const { return title_; }
+    const TCharset& Charset() const { return charset_; }
+
+    // The default presentation of a failure: an application-modal error box
+    // with one OK button, captioned with the title; its text is the message
+    // (bytes in the character set) with a period by MessageWithPeriod. The
+    // active window and focus get back what they had when it closes.
+    void ShowException(std::string_view message);
+
+private:
+    int argc_ = 1;
+    char* argv_[2];
+    QApplication qt_;
+    QString title_;
+    TCharset charset_;
+    std::unique_ptr<QWidget> mainForm_;
+};
+
+// The part of filePath after its last "/", cut before its first ".", with
+// every character after the first in lower case.
+QString ApplicationTitle(const QString& filePath);
+
+// message with "." appended unless it is empty or its last byte is "." or
+// below it in byte order (a space, "!", ")", ",", control characters).
+std::string MessageWithPeriod(std::string_view message);
+
+}  // namespace textcipher

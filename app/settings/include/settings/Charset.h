@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/Exceptions.h"
+
+#include <string>
+#include <string_view>
+
+namespace textcipher {
+
+// A character set named in TEXTCIPHER_ENCODING that this system cannot convert.
+class ECharsetError : public platform::Exception {
+public:
+    using platform::Exception::Exception;
+};
+
+// The character set in which the texts of the window become the byte
+// strings that are encrypted, and decrypted bytes become text again: UTF-8,
+// or a code page by its iconv name (such as windows-1252), as texts made on
+// Windows hold them.
+class TCharset {
+public:
+    // UTF-8, where both conversions leave the bytes as they are.
+    TCharset() = default;
+    // Raises ECharsetError when iconv knows no such name.
+    static TCharset Named(std::string name);
+
+    const std::string& Name() const { return name_; }
+    bool IsUtf8() const { return name_.empty(); }
+
+    // UTF-8 text into this character set; a character it lacks becomes "?".
+    std::string FromUtf8(std::string_view utf8) const;
+    // Bytes of this character set into UTF-8; a byte that is not valid in it
+    // becomes U+FFFD.
+    std::string ToUtf8(std::string_view bytes) const;
+
+private:
+    explicit TCharset(std::string name) : name_(std::move(name)) {}
+
+    std::string name_;  // empty for UTF-8
+};
+
+// The setting TEXTCIPHER_ENCODING: UTF-8 when it is unset or empty.
+TCharset CharsetSetting();
+
+}  // namespace textcipher

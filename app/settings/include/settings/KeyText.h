@@ -1,0 +1,17 @@
+#pragma once
+
+#include "settings/Charset.h"
+
+#include <string>
+
+namespace textcipher {
+
+// The setting KeyText: the environment variable TEXTCIPHER_KEY_TEXT when it
+// is set (even to the empty text), else "731". A secret: never log or show it.
+std::string KeyText();
+
+// KeyText in a character set, converted as a field's text would be, so the
+// same key text gives the same key as on a system running in that code page.
+std::string KeyText(const TCharset& charset);
+
+}  // namespace textcipher

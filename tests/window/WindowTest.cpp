@@ -1,0 +1,474 @@
+#include "TForm1.h"
+
+#include "framework/EventBinding.h"
+#include "framework/FormLayout.h"
+#include "framework/TApplication.h"
+#include "text/TextRoutines.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+using textcipher::TApplication;
+using textcipher::TForm1;
+
+namespace {
+
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    Qt::WindowModality modality;
+};
+
+// Runs action and records every message box that opens meanwhile, closing
+// each with its OK button as soon as it is up.
+QList<SeenBox> WithMessageBoxes(const std::function<void()>& action)
+{
+    QList<SeenBox> seen;
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible())
+            return;
+        seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->windowModality()});
+        box->button(QMessageBox::Ok)->click();
+    });
+    closer.start();
+    action();
+    closer.stop();
+    return seen;
+}
+
+QString Latin(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The window's designed geometry, in pixels at a text height of 13.
+struct DesignedControl {
+    const char* name;
+    QRect geometry;
+};
+const DesignedControl kDesignedControls[] = {
+    {"Edit1", {72, 24, 121, 21}},   {"Edit2", {72, 64, 121, 21}},    {"Edit3", {72, 104, 121, 21}},
+    {"encrypt", {216, 40, 75, 25}}, {"decrypt", {216, 88, 75, 25}},
+};
+
+// A form with one field and buttons whose handlers throw, bound and
+// dispatched like the real window's.
+class ThrowingForm final : public QWidget {
+public:
+    explicit ThrowingForm(TApplication& application) : field(new QLineEdit(QStringLiteral("before"), this))
+    {
+        for (const char* name : {"aesError", "outOfMemory", "standard", "other", "message", "works"}) {
+            auto* button = new QPushButton(QString::fromLatin1(name), this);
+            button->setObjectName(QString::fromLatin1(name));
+            button->setProperty(textcipher::OnClickProperty, QString::fromLatin1(name) + QStringLiteral("Click"));
+        }
+        textcipher::BindEvents<ThrowingForm>(*this, kHandlers, application);
+    }
+
+    // Each failing handler would write its field after the call that throws.
+    void aesErrorClick(QObject*) { field->setText(Fail(AESCipher::EAESError("Invalid buffer size for decryption"))); }
+    void outOfMemoryClick(QObject*) { field->setText(Fail(std::bad_alloc())); }
+    void standardClick(QObject*) { field->setText(Fail(std::runtime_error("something broke"))); }
+    void otherClick(QObject*) { field->setText(Fail(42)); }
+    void messageClick(QObject*) { field->setText(Fail(platform::Exception(message))); }
+    void worksClick(QObject* sender) { field->setText(sender->objectName()); }
+
+    QLineEdit* field;
+    std::string message;
+
+private:
+    template <class E>
+    static QString Fail(const E& error)
+    {
+        throw error;
+    }
+
+    static constexpr textcipher::TEventHandler<ThrowingForm> kHandlers[] = {
+        {"aesErrorClick", &ThrowingForm::aesErrorClick}, {"outOfMemoryClick", &ThrowingForm::outOfMemoryClick},
+        {"standardClick", &ThrowingForm::standardClick}, {"otherClick", &ThrowingForm::otherClick},
+        {"messageClick", &ThrowingForm::messageClick},   {"worksClick", &ThrowingForm::worksClick},
+    };
+};
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+public:
+    explicit WindowTest(TApplication& application) : application_(application) {}
+
+private:
+    TApplication& application_;
+    std::unique_ptr<TForm1> form_;
+
+    QLineEdit* Field(const char* name) { return form_->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    QPushButton* Button(const char* name) { return form_->findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+    void Click(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
+
+    // Clicks a button expecting one error box; returns its text.
+    QString ClickExpectingError(const char* button)
+    {
+        return OneErrorBox(WithMessageBoxes([&] { Click(button); }));
+    }
+
+    QString ClickOnThrowingForm(ThrowingForm& form, const QString& button)
+    {
+        form.show();
+        if (!QTest::qWaitForWindowActive(&form))
+            return QStringLiteral("the form did not become active");
+        return OneErrorBox(
+            WithMessageBoxes([&] { QTest::mouseClick(form.findChild<QPushButton*>(button), Qt::LeftButton); }));
+    }
+
+    // The text of the one box, when it is the error presentation.
+    QString OneErrorBox(const QList<SeenBox>& boxes)
+    {
+        if (boxes.size() != 1)
+            return QStringLiteral("%1 message boxes").arg(boxes.size());
+        const SeenBox& box = boxes.front();
+        if (box.title != application_.Title() || box.icon != QMessageBox::Critical ||
+            box.buttons != QMessageBox::Ok || box.modality != Qt::ApplicationModal)
+            return QStringLiteral("a box that is not the error presentation: ") + box.title;
+        return box.text;
+    }
+
+    void NewForm()
+    {
+        form_ = std::make_unique<TForm1>(application_);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    // After a failure both commands must work again.
+    void ExpectButtonsWork()
+    {
+        Field("Edit1")->setText(QStringLiteral("still here"));
+        Click("encrypt");
+        Click("decrypt");
+        QCOMPARE(Field("Edit3")->text(), QStringLiteral("still here"));
+    }
+
+private slots:
+    void init() { NewForm(); }
+    void cleanup() { form_.reset(); }
+
+    void initialState()
+    {
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Form1"));
+        QCOMPARE(Field("Edit1")->text(), QStringLiteral("Edit1"));
+        QCOMPARE(Field("Edit2")->text(), QStringLiteral("Edit2"));
+        QCOMPARE(Field("Edit3")->text(), QStringLiteral("Edit3"));
+        QCOMPARE(QApplication::focusWidget(), Field("Edit1"));
+        QCOMPARE(Field("Edit1")->selectedText(), QStringLiteral("Edit1"));
+        QCOMPARE(Button("encrypt")->text(), QStringLiteral("encrypt"));
+        QCOMPARE(Button("decrypt")->text(), QStringLiteral("decrypt"));
+        // Exactly five controls, and the two buttons' names for screen readers.
+        QCOMPARE(form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 5);
+        QStringList accessibleNames;
+        for (const auto& control : kDesignedControls)
+            accessibleNames << form_->findChild<QWidget*>(QString::fromLatin1(control.name))->accessibleName();
+        accessibleNames.removeDuplicates();
+        accessibleNames.removeAll(QString());
+        QCOMPARE(accessibleNames.size(), 5);
+    }
+
+    void typingReplacesTheSelectedText()
+    {
+        QTest::keyClicks(Field("Edit1"), QStringLiteral("typed"));
+        QCOMPARE(Field("Edit1")->text(), QStringLiteral("typed"));
+    }
+
+    void geometryScalesWithTheFont()
+    {
+        const double s = static_cast<double>(QFontMetrics(form_->font()).height()) / textcipher::DesignedTextHeight;
+        QCOMPARE(form_->font().pixelSize(), 11);
+        const auto scaled = [s](int v) { return static_cast<int>(std::lround(v * s)); };
+        for (const auto& control : kDesignedControls) {
+            const QRect& g = control.geometry;
+            QCOMPARE(form_->findChild<QWidget*>(QString::fromLatin1(control.name))->geometry(),
+                     QRect(scaled(g.x()), scaled(g.y()), scaled(g.width()), scaled(g.height())));
+        }
+        QCOMPARE(form_->size(), QSize(scaled(487), scaled(296)));
+
+        // Resizing moves and grows nothing.
+        form_->resize(900, 700);
+        QTRY_COMPARE(form_->size(), QSize(900, 700));
+        QCOMPARE(Field("Edit3")->geometry(), QRect(scaled(72), scaled(104), scaled(121), scaled(21)));
+        QCOMPARE(Button("decrypt")->geometry(), QRect(scaled(216), scaled(88), scaled(75), scaled(25)));
+    }
+
+    void encryptAtStart()
+    {
+        Click("encrypt");
+        const QString hex = Field("Edit2")->text();
+        QCOMPARE(hex.size(), 40);
+        QVERIFY(hex.startsWith(QStringLiteral("05000000")));
+        QCOMPARE(hex.toStdString(), textcipher::EncryptTextToHex("Edit1", "731"));
+        QCOMPARE(Field("Edit1")->text(), QStringLiteral("Edit1"));
+        QCOMPARE(Field("Edit3")->text(), QStringLiteral("Edit3"));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ASCII") << QStringLiteral("Hello, world");
+        QTest::newRow("accent") << Latin("caf\u00e9");
+        QTest::newRow("CJK") << Latin("\u6f22\u5b57");
+        QTest::newRow("20,000 characters") << QString(20000, u'x');
+        QTest::newRow("exactly 16 bytes") << QStringLiteral("0123456789abcdef");
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QString, text);
+        Field("Edit1")->setText(text);
+        Click("encrypt");
+        const qsizetype bytes = text.toUtf8().size();
+        QCOMPARE(Field("Edit2")->text().size(), 8 + 32 * ((bytes + 15) / 16));
+        Click("decrypt");
+        QCOMPARE(Field("Edit3")->text(), text);
+        QCOMPARE(Field("Edit1")->text(), text);
+    }
+
+    void keyboard()
+    {
+        // Enter in a field presses nothing.
+        Field("Edit1")->setFocus();
+        QTest::keyClick(Field("Edit1"), Qt::Key_Return);
+        QCOMPARE(Field("Edit2")->text(), QStringLiteral("Edit2"));
+
+        // Tab enters a field with its text selected; a mouse click does not
+        // select it.
+        QTest::keyClick(Field("Edit1"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Field("Edit2"));
+        QCOMPARE(Field("Edit2")->selectedText(), QStringLiteral("Edit2"));
+        QTest::mouseClick(Field("Edit3"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), Field("Edit3"));
+        QVERIFY(!Field("Edit3")->hasSelectedText());
+
+        // A focused button is pressed by Space and by Enter.
+        Button("encrypt")->setFocus();
+        QTest::keyClick(Button("encrypt"), Qt::Key_Space);
+        QCOMPARE(Field("Edit2")->text().toStdString(), textcipher::EncryptTextToHex("Edit1", "731"));
+        Button("decrypt")->setFocus();
+        QTest::keyClick(Button("decrypt"), Qt::Key_Return);
+        QCOMPARE(Field("Edit3")->text(), QStringLiteral("Edit1"));
+    }
+
+    void decryptFailures_data()
+    {
+        QTest::addColumn<QString>("ciphertext");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("at start") << QStringLiteral("Edit2") << QStringLiteral("'0xit' is not a valid integer value.");
+        QTest::newRow("empty") << QString() << QStringLiteral("Stream read error.");
+        QTest::newRow("6 digits") << QStringLiteral("050000") << QStringLiteral("Stream read error.");
+        QTest::newRow("not whole blocks") << QStringLiteral("0500000012")
+                                          << QStringLiteral("Invalid buffer size for decryption.");
+        QTest::newRow("non-ASCII piece") << Latin("00\u00e9") << Latin("'0x\u00e9' is not a valid integer value.");
+    }
+
+    void decryptFailures()
+    {
+        QFETCH(QString, ciphertext);
+        QFETCH(QString, message);
+        Field("Edit2")->setText(ciphertext);
+        QCOMPARE(ClickExpectingError("decrypt"), message);
+        QCOMPARE(Field("Edit3")->text(), QStringLiteral("Edit3"));
+        QCOMPARE(Field("Edit2")->text(), ciphertext);
+        // Focus and active window come back to where they were.
+        QTRY_COMPARE(QApplication::activeWindow(), form_.get());
+        QCOMPARE(QApplication::focusWidget(), Button("decrypt"));
+        ExpectButtonsWork();
+    }
+
+    void emptyText()
+    {
+        Field("Edit1")->clear();
+        Click("encrypt");
+        QCOMPARE(Field("Edit2")->text(), QStringLiteral("00000000"));
+        Click("decrypt");
+        QCOMPARE(Field("Edit3")->text(), QString());
+    }
+
+    // The second press gives the same bytes, so Edit2 is left as it is, with
+    // its selection and cursor.
+    void encryptTwiceLeavesEdit2Untouched()
+    {
+        Click("encrypt");
+        QLineEdit* edit2 = Field("Edit2");
+        edit2->setFocus();
+        edit2->setSelection(10, -4);
+        QSignalSpy changes(edit2, &QLineEdit::textChanged);
+        Click("encrypt");
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(edit2->selectionStart(), 6);
+        QCOMPARE(edit2->selectedText().size(), 4);
+        QCOMPARE(edit2->cursorPosition(), 6);
+    }
+
+    // Decrypted bytes that are not valid UTF-8 show as U+FFFD, and the text
+    // ends at the first zero byte.
+    void decryptedBytesShownAsText()
+    {
+        Field("Edit2")->setText(QString::fromStdString(textcipher::EncryptTextToHex("\xFF ok", "731")));
+        Click("decrypt");
+        QCOMPARE(Field("Edit3")->text(), Latin("\uFFFD ok"));
+        Field("Edit2")->setText(QString::fromStdString(textcipher::EncryptTextToHex(std::string("ab\0cd", 5), "731")));
+        Click("decrypt");
+        QCOMPARE(Field("Edit3")->text(), QStringLiteral("ab"));
+    }
+
+    void keyTextSetting()
+    {
+        qputenv("TEXTCIPHER_KEY_TEXT", "another key");
+        Click("encrypt");
+        qunsetenv("TEXTCIPHER_KEY_TEXT");
+        QCOMPARE(Field("Edit2")->text().toStdString(), textcipher::EncryptTextToHex("Edit1", "another key"));
+        qputenv("TEXTCIPHER_KEY_TEXT", "");
+        Click("encrypt");
+        qunsetenv("TEXTCIPHER_KEY_TEXT");
+        QCOMPARE(Field("Edit2")->text().toStdString(), textcipher::EncryptTextToHex("Edit1", ""));
+    }
+
+    void codePage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("decrypted");
+        QTest::newRow("in the code page") << Latin("Gr\u00fc\u00dfe \u20ac") << QByteArray("Gr\xFC\xDF" "e \x80")
+                                          << Latin("Gr\u00fc\u00dfe \u20ac");
+        QTest::newRow("missing from it") << Latin("a\u6f22b") << QByteArray("a?b") << QStringLiteral("a?b");
+    }
+
+    void codePage()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, decrypted);
+        qputenv("TEXTCIPHER_ENCODING", "windows-1252");
+        QVERIFY(application_.Initialize());
+        NewForm();
+        Field("Edit1")->setText(text);
+        Click("encrypt");
+        Click("decrypt");
+        qunsetenv("TEXTCIPHER_ENCODING");
+        QVERIFY(application_.Initialize());
+        QCOMPARE(Field("Edit2")->text().toStdString(), textcipher::EncryptTextToHex(bytes.toStdString(), "731"));
+        QCOMPARE(Field("Edit3")->text(), decrypted);
+    }
+
+    void unknownCharset()
+    {
+        qputenv("TEXTCIPHER_ENCODING", "no-such-charset");
+        bool initialized = true;
+        const QList<SeenBox> boxes = WithMessageBoxes([&] { initialized = application_.Initialize(); });
+        qunsetenv("TEXTCIPHER_ENCODING");
+        QVERIFY(application_.Initialize());
+        QVERIFY(!initialized);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.front().title, application_.Title());
+        QCOMPARE(boxes.front().text, QStringLiteral("Unknown character set \"no-such-charset\" in TEXTCIPHER_ENCODING."));
+    }
+
+    void exceptionsEndInTheMessageBox_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("our family") << QStringLiteral("aesError") << QStringLiteral("Invalid buffer size for decryption.");
+        QTest::newRow("out of memory") << QStringLiteral("outOfMemory") << QStringLiteral("Out of memory.");
+        QTest::newRow("std::exception") << QStringLiteral("standard") << QStringLiteral("something broke.");
+        QTest::newRow("anything else") << QStringLiteral("other") << QStringLiteral("Unknown exception.");
+    }
+
+    // Thrown from a handler during a real click: shown once, the field kept,
+    // the next click handled.
+    void exceptionsEndInTheMessageBox()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        ThrowingForm form(application_);
+        QCOMPARE(ClickOnThrowingForm(form, button), message);
+        QCOMPARE(form.field->text(), QStringLiteral("before"));
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("works")), Qt::LeftButton);
+        QCOMPARE(form.field->text(), QStringLiteral("works"));
+    }
+
+    void periodRule_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("period") << QByteArray("Done.") << QStringLiteral("Done.");
+        QTest::newRow("exclamation") << QByteArray("Stop!") << QStringLiteral("Stop!");
+        QTest::newRow("parenthesis") << QByteArray("(see above)") << QStringLiteral("(see above)");
+        QTest::newRow("comma") << QByteArray("a,") << QStringLiteral("a,");
+        QTest::newRow("space") << QByteArray("trailing ") << QStringLiteral("trailing ");
+        QTest::newRow("slash") << QByteArray("a/") << QStringLiteral("a/.");
+        QTest::newRow("letter") << QByteArray("Stream read error") << QStringLiteral("Stream read error.");
+        QTest::newRow("non-ASCII") << QByteArray("caf\xC3\xA9") << Latin("caf\u00e9.");
+    }
+
+    void periodRule()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QString, shown);
+        ThrowingForm form(application_);
+        form.message = message.toStdString();
+        QCOMPARE(ClickOnThrowingForm(form, QStringLiteral("message")), shown);
+    }
+
+    void titleRule_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("installed") << QStringLiteral("/usr/bin/textcipher") << QStringLiteral("textcipher");
+        QTest::newRow("dots") << QStringLiteral("/opt/My.Tool.exe") << QStringLiteral("My");
+        QTest::newRow("capitals") << QStringLiteral("/x/ABC") << QStringLiteral("Abc");
+        QTest::newRow("non-ASCII") << Latin("/x/\u00c4BC.x") << Latin("\u00c4bc");
+        QTest::newRow("lower first") << QStringLiteral("/x/tEXT") << QStringLiteral("text");
+        QTest::newRow("dot in a folder") << QStringLiteral("/home/a.b/Run") << QStringLiteral("Run");
+    }
+
+    void titleRule()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(textcipher::ApplicationTitle(path), title);
+    }
+
+    void titleFromTheExecutable()
+    {
+        QCOMPARE(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), QStringLiteral("WindowTests"));
+        QCOMPARE(application_.Title(), QStringLiteral("Windowtests"));
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Windowtests"));
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(QApplication::windowIcon().availableSizes().value(0), QSize(32, 32));
+    }
+};
+
+int main(int, char* argv[])
+{
+    TApplication application(argv[0]);
+    if (!application.Initialize())
+        return 2;
+    WindowTest test(application);
+    return QTest::qExec(&test);
+}
+
+#include "WindowTest.moc"

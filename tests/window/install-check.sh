@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks that the program, the
+# desktop entry, the icon and the AppStream metainfo land in their standard
+# places and validate.
+# Usage: install-check.sh <build folder> <scratch folder>
+set -euo pipefail
+build=$1
+prefix=$2/prefix
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+id=org.textcipher.TextCipher
+for file in bin/textcipher share/applications/$id.desktop share/icons/hicolor/32x32/apps/$id.png \
+    share/metainfo/$id.metainfo.xml; do
+    [ -f "$prefix/$file" ] || { echo "FAIL: $file not installed" >&2; exit 1; }
+done
+[ -x "$prefix/bin/textcipher" ] || { echo "FAIL: textcipher is not executable" >&2; exit 1; }
+desktop-file-validate "$prefix/share/applications/$id.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
+file -b "$prefix/share/icons/hicolor/32x32/apps/$id.png" | grep -q "PNG image data, 32 x 32, 4-bit colormap" ||
+    { echo "FAIL: the icon is not a 32 x 32, 16-colour PNG" >&2; exit 1; }
+echo "PASS: installed and validated"

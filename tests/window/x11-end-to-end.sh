@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The real executable in a real X server with a window manager: type, encrypt,
+# decrypt, read the result back through the clipboard, take a screenshot,
+# close through the window manager. Then an unknown character set: the box,
+# and exit status 2.
+# Usage: x11-end-to-end.sh <textcipher executable> <folder for the screenshot>
+set -euo pipefail
+
+exe=$1
+out=$2
+
+if [ -z "${TEXTCIPHER_E2E_IN_X:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24" env TEXTCIPHER_E2E_IN_X=1 bash "$0" "$@"
+fi
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Polls a command until it succeeds, for at most about ten seconds.
+eventually() {
+    for _ in $(seq 100); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+openbox >/dev/null 2>&1 &
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+eventually wm_ready || fail "window manager did not start"
+export LC_ALL=C.UTF-8
+unset TEXTCIPHER_KEY_TEXT TEXTCIPHER_ENCODING QT_QPA_PLATFORM
+
+"$exe" -qwindowtitle ignored -reverse &
+app=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no window titled Form1"
+[ "$(xdotool getwindowname "$window")" = "Form1" ] || fail "title is not exactly Form1"
+xprop -id "$window" WM_CLASS | grep -q '"textcipher"$' || fail "window class is not the application title"
+xdotool windowactivate --sync "$window"
+
+# At start Edit1 has the focus with its text selected: typing replaces it.
+text="Hello X11, 123"
+xdotool type --delay 20 "$text"
+
+# Centres of the controls at the designed layout, scaled like the window.
+scale() { echo $(( ($1 * width + 243) / 487 )); }
+width=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+xdotool mousemove --window "$window" "$(scale 253)" "$(scale 52)" click 1
+xdotool mousemove --window "$window" "$(scale 253)" "$(scale 100)" click 1
+xdotool mousemove --window "$window" "$(scale 132)" "$(scale 114)" click 1
+xdotool key ctrl+a ctrl+c
+edit3_is_text() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$text" ]; }
+eventually edit3_is_text || fail "Edit3 reads '$(xclip -o -selection clipboard 2>/dev/null)', not '$text'"
+
+mkdir -p "$out"
+xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$out/textcipher-x11.png"
+
+xdotool windowactivate --sync "$window" key alt+F4
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after closing the window"
+
+# An unknown character set: a message box under the application title, a line
+# on standard error, status 2, and no window.
+TEXTCIPHER_ENCODING=no-such-charset "$exe" 2> "$out/stderr.txt" &
+app=$!
+box=$(timeout 20 xdotool search --sync --onlyvisible --name '^textcipher$' | head -n 1) || fail "no message box"
+xdotool search --onlyvisible --name '^Form1$' >/dev/null && fail "the window opened"
+xdotool windowactivate --sync "$box" key Return
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 2 ] || fail "exit status $status for an unknown character set"
+grep -q 'Unknown character set "no-such-charset"' "$out/stderr.txt" || fail "nothing on standard error"
+
+echo "PASS: typed, encrypted, decrypted and read back '$text'; closed with status 0; unknown charset gave 2"
