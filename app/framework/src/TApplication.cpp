@@ -1,5 +1,7 @@
 #include "framework/TApplication.h"
 
+#include "platform/Exceptions.h"
+
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
@@ -27,14 +29,6 @@ QString ApplicationTitle(const QString& filePath)
         return name;
     const qsizetype first = name.front().isHighSurrogate() && name.size() > 1 ? 2 : 1;
     return name.left(first) + name.mid(first).toLower();
-}
-
-std::string MessageWithPeriod(std::string_view message)
-{
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
-        text.push_back('.');
-    return text;
 }
 
 TApplication::TApplication(const char* programName)
@@ -76,7 +70,7 @@ void TApplication::ShowException(std::string_view message)
 {
     const QPointer<QWidget> active = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    QMessageBox box(QMessageBox::Critical, title_, Decode(MessageWithPeriod(message), charset_), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, title_, Decode(platform::MessageWithPeriod(message), charset_), QMessageBox::Ok,
                     active);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

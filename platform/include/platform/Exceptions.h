@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -39,5 +40,15 @@ class EConvertError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// The message of the exception being handled; call it only inside a catch
+// block. Ours carry their message; std::bad_alloc is "Out of memory"; any other
+// std::exception gives what(); anything else "Unknown exception".
+std::string CurrentExceptionMessage();
+
+// A message as it is shown to the user: with "." appended unless it is empty
+// or its last byte is "." or below it in byte order (a space, "!", ")", ",",
+// control characters).
+std::string MessageWithPeriod(std::string_view message);
 
 }  // namespace platform

@@ -11,7 +11,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <new>
+#include <algorithm>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -26,14 +26,8 @@ void DispatchEvent(TApplication& application, Handler&& handler) noexcept
 {
     try {
         handler();
-    } catch (const platform::Exception& error) {
-        application.ShowException(error.Message());
-    } catch (const std::bad_alloc&) {
-        application.ShowException("Out of memory");
-    } catch (const std::exception& error) {
-        application.ShowException(error.what());
     } catch (...) {
-        application.ShowException("Unknown exception");
+        application.ShowException(platform::CurrentExceptionMessage());
     }
 }
 

@@ -47,7 +47,7 @@ public:
 
     // The default presentation of a failure: an application-modal error box
     // with one OK button, captioned with the title; its text is the message
-    // (bytes in the character set) with a period by MessageWithPeriod. The
+    // (bytes in the character set) with a period by platform::MessageWithPeriod. The
     // active window and focus get back what they had when it closes.
     void ShowException(std::string_view message);
 
@@ -63,9 +63,5 @@ private:
 // The part of filePath after its last "/", cut before its first ".", with
 // every character after the first in lower case.
 QString ApplicationTitle(const QString& filePath);
-
-// message with "." appended unless it is empty or its last byte is "." or
-// below it in byte order (a space, "!", ")", ",", control characters).
-std::string MessageWithPeriod(std::string_view message);
 
 }  // namespace textcipher

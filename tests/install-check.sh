@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build into a scratch prefix and checks that the program, the
-# desktop entry, the icon and the AppStream metainfo land in their standard
-# places and validate.
+# Installs the build into a scratch prefix and checks that the programs, the
+# man page, the desktop entry, the icon and the AppStream metainfo land in
+# their standard places and validate.
 # Usage: install-check.sh <build folder> <scratch folder>
 set -euo pipefail
 build=$1
@@ -10,11 +10,15 @@ rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=org.textcipher.TextCipher
-for file in bin/textcipher share/applications/$id.desktop share/icons/hicolor/32x32/apps/$id.png \
+for file in bin/textcipher bin/textcipher-cli share/man/man1/textcipher-cli.1 share/applications/$id.desktop share/icons/hicolor/32x32/apps/$id.png \
     share/metainfo/$id.metainfo.xml; do
     [ -f "$prefix/$file" ] || { echo "FAIL: $file not installed" >&2; exit 1; }
 done
-[ -x "$prefix/bin/textcipher" ] || { echo "FAIL: textcipher is not executable" >&2; exit 1; }
+for program in textcipher textcipher-cli; do
+    [ -x "$prefix/bin/$program" ] || { echo "FAIL: $program is not executable" >&2; exit 1; }
+done
+warnings=$(groff -man -ww -z "$prefix/share/man/man1/textcipher-cli.1" 2>&1)
+[ -z "$warnings" ] || { echo "FAIL: the man page: $warnings" >&2; exit 1; }
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 file -b "$prefix/share/icons/hicolor/32x32/apps/$id.png" | grep -q "PNG image data, 32 x 32, 4-bit colormap" ||

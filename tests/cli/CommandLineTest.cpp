@@ -1,0 +1,204 @@
+// textcipher-cli as a user runs it: the real program, its arguments as raw
+// bytes, standard input, the environment, and what comes out.
+
+#include "text/TextRoutines.h"
+
+#include "Process.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using testsupport::RunProcess;
+using Environment = std::map<std::string, std::optional<std::string>>;
+
+std::string E(const std::string& text, const std::string& keyText = "731")
+{
+    return textcipher::EncryptTextToHex(text, keyText);
+}
+
+std::string ZeroFilled(std::string bytes)
+{
+    bytes.resize((bytes.size() + 15) / 16 * 16, '\0');
+    return bytes;
+}
+
+// A folder of key files that the rows name by their file name.
+class CommandLineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = std::filesystem::temp_directory_path() / ("textcipher-cli-test-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        std::ofstream(folder_ / "crlf.key", std::ios::binary) << "file key\r\nsecond line\n";
+        std::ofstream(folder_ / "empty.key", std::ios::binary) << "";
+        std::ofstream(folder_ / "binary.key", std::ios::binary) << std::string("k\0\xFF", 3);
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+
+    static std::string Path(const std::string& name) { return (folder_ / name).string(); }
+
+    static inline std::filesystem::path folder_;
+};
+
+// No settings from the machine running the tests leak into a row.
+Environment Clean(Environment extra = {})
+{
+    Environment environment{{"TEXTCIPHER_KEY_TEXT", std::nullopt}, {"TEXTCIPHER_ENCODING", std::nullopt}};
+    for (auto& [name, value] : extra)
+        environment[name] = value;
+    return environment;
+}
+
+struct Row {
+    const char* name;
+    std::vector<std::string> arguments;  // "@name" is the path of a key file
+    std::string input;
+    Environment environment;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+const std::string kUtf8Text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC";  // Grüße €
+const std::string kCp1252Text = "Gr\xFC\xDF" "e \x80";
+
+TEST_F(CommandLineTest, Interface)
+{
+    const Row rows[] = {
+        {"arguments", {"encrypt", "Edit1", "Hello"}, "", Clean(), E("Edit1") + "\n" + E("Hello") + "\n", "", 0},
+        {"standard input", {"encrypt"}, "Edit1\nHello\n", Clean(), E("Edit1") + "\n" + E("Hello") + "\n", "", 0},
+        {"CRLF lines", {"encrypt"}, "Edit1\r\nHello\r\n", Clean(), E("Edit1") + "\n" + E("Hello") + "\n", "", 0},
+        {"a lone CR stays", {"encrypt"}, "a\rb\n", Clean(), E("a\rb") + "\n", "", 0},
+        {"empty line", {"encrypt"}, "\n", Clean(), "00000000\n", "", 0},
+        {"last line without a break", {"encrypt"}, "x\nabc", Clean(), E("x") + "\n" + E("abc") + "\n", "", 0},
+        {"no input at all", {"encrypt"}, "", Clean(), "", "", 0},
+        {"arguments win over standard input", {"encrypt", "a"}, "b\n", Clean(), E("a") + "\n", "", 0},
+        {"after --", {"encrypt", "--", "-x", "--raw"}, "", Clean(), E("-x") + "\n" + E("--raw") + "\n", "", 0},
+        {"bytes as they are", {"encrypt", "\xFF\xFE"}, "", Clean(), E("\xFF\xFE") + "\n", "", 0},
+        {"decrypt", {"decrypt", E("Edit1"), E("")}, "", Clean(), "Edit1\n\n", "", 0},
+        {"decrypt from standard input", {"decrypt"}, E("Edit1") + "\r\n", Clean(), "Edit1\n", "", 0},
+        {"decrypt stops at a zero byte", {"decrypt", E(std::string("ab\0cd", 5))}, "", Clean(), "ab\n", "", 0},
+        {"decrypt --raw", {"--raw", "decrypt", E("Edit1"), E("")}, "", Clean(), ZeroFilled("Edit1"), "", 0},
+        {"decrypt bytes as they are", {"decrypt", E("\xFF\xFE")}, "", Clean(), "\xFF\xFE\n", "", 0},
+        {"failures go on with the next input",
+         {"decrypt", "Edit2", "", E("ok"), "0500000012", "12G4"},
+         "",
+         Clean(),
+         "ok\n",
+         "textcipher-cli: 1: '0xit' is not a valid integer value.\n"
+         "textcipher-cli: 2: Stream read error.\n"
+         "textcipher-cli: 4: Invalid buffer size for decryption.\n"
+         "textcipher-cli: 5: '0xG4' is not a valid integer value.\n",
+         1},
+        {"failures counted over lines", {"decrypt"}, E("a") + "\n0xG4\n", Clean(), "a\n",
+         "textcipher-cli: 2: '0x0x' is not a valid integer value.\n", 1},
+        // Where the key text comes from.
+        {"default key text", {"encrypt", "t"}, "", Clean(), E("t", "731") + "\n", "", 0},
+        {"key text from the environment", {"encrypt", "t"}, "", Clean({{"TEXTCIPHER_KEY_TEXT", "secret"}}),
+         E("t", "secret") + "\n", "", 0},
+        {"empty key text from the environment", {"encrypt", "t"}, "", Clean({{"TEXTCIPHER_KEY_TEXT", ""}}),
+         E("t", "") + "\n", "", 0},
+        {"key file over the environment", {"--key-file", "@crlf.key", "encrypt", "t"}, "",
+         Clean({{"TEXTCIPHER_KEY_TEXT", "secret"}}), E("t", "file key") + "\n", "", 0},
+        {"key file, = form", {"--key-file=@crlf.key", "encrypt", "t"}, "", Clean(), E("t", "file key") + "\n", "", 0},
+        {"empty key file", {"encrypt", "--key-file", "@empty.key", "t"}, "", Clean(), E("t", "") + "\n", "", 0},
+        {"key file of any bytes", {"encrypt", "--key-file", "@binary.key", "t"}, "", Clean(),
+         E("t", std::string("k\0\xFF", 3)) + "\n", "", 0},
+        {"key text from standard input", {"--key-file", "-", "encrypt", "t"}, "piped key\r\nrest\n", Clean(),
+         E("t", "piped key") + "\n", "", 0},
+        // Usage errors: one line on standard error, nothing on standard output.
+        {"key from standard input needs arguments", {"--key-file", "-", "encrypt"}, "k\nt\n", Clean(), "",
+         "textcipher-cli: --key-file - reads standard input, so the inputs must be arguments\n", 2},
+        {"unreadable key file", {"--key-file", "@missing.key", "encrypt", "t"}, "", Clean(), "", "*", 2},
+        {"key file that is a folder", {"--key-file", "@", "encrypt", "t"}, "", Clean(), "", "*", 2},
+        {"key file option without a file", {"encrypt", "t", "--key-file"}, "", Clean(), "",
+         "textcipher-cli: --key-file needs a file\n", 2},
+        {"unknown option", {"encrypt", "-x"}, "", Clean(), "", "textcipher-cli: unknown option '-x'\n", 2},
+        {"unknown command", {"hash", "t"}, "", Clean(), "", "textcipher-cli: unknown command 'hash'\n", 2},
+        {"no command", {}, "", Clean(), "", "textcipher-cli: no command: give encrypt or decrypt (see --help)\n", 2},
+        {"--raw with encrypt", {"--raw", "encrypt", "t"}, "", Clean(), "",
+         "textcipher-cli: --raw applies to decrypt only\n", 2},
+        {"unknown character set", {"encrypt", "t"}, "", Clean({{"TEXTCIPHER_ENCODING", "no-such-charset"}}), "",
+         "textcipher-cli: Unknown character set \"no-such-charset\" in TEXTCIPHER_ENCODING\n", 2},
+        {"version", {"--version"}, "", Clean(), "textcipher-cli 0.1.0\n", "", 0},
+        // A code page: converted on the way in and out, as the window does.
+        {"code page in", {"encrypt", kUtf8Text, "a\xE6\xBC\xA2" "b"}, "",
+         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), E(kCp1252Text) + "\n" + E("a?b") + "\n", "", 0},
+        {"code page key text", {"encrypt", "t"}, "",
+         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}, {"TEXTCIPHER_KEY_TEXT", "\xC3\xBC"}}),
+         E("t", "\xFC") + "\n", "", 0},
+        {"code page out", {"decrypt", E(kCp1252Text), E("\x81")}, "", Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}),
+         kUtf8Text + "\n\xEF\xBF\xBD\n", "", 0},
+        {"code page --raw is not converted", {"--raw", "decrypt", E(kCp1252Text)}, "",
+         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), ZeroFilled(kCp1252Text), "", 0},
+        {"code page message", {"decrypt", "00\xC3\xA9"}, "", Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), "",
+         "textcipher-cli: 1: '0x\xC3\xA9' is not a valid integer value.\n", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> argv{TEXTCIPHER_CLI};
+        for (const std::string& argument : row.arguments) {
+            const auto at = argument.find('@');
+            argv.push_back(at == std::string::npos ? argument
+                                                   : argument.substr(0, at) + Path(argument.substr(at + 1)));
+        }
+        const auto result = RunProcess(argv, row.input, row.environment);
+        EXPECT_EQ(testsupport::Hex(result.out), testsupport::Hex(row.out));
+        if (row.err == "*") {
+            EXPECT_TRUE(result.err.starts_with("textcipher-cli: cannot read key file ")) << result.err;
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        } else {
+            EXPECT_EQ(result.err, row.err);
+        }
+        EXPECT_EQ(result.status, row.status);
+    }
+}
+
+TEST_F(CommandLineTest, Help)
+{
+    const auto result = RunProcess({TEXTCIPHER_CLI, "--help"}, "", Clean());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out.starts_with("Usage: textcipher-cli")) << result.out;
+    EXPECT_NE(result.out.find("--key-file"), std::string::npos);
+    EXPECT_EQ(result.err, "");
+}
+
+// The key text is never written anywhere.
+TEST_F(CommandLineTest, KeyTextStaysSecret)
+{
+    const std::string key = "do-not-print-me";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"decrypt", "Edit2", "00"}, {"encrypt", "x"}, {"--bogus"}}) {
+        std::vector<std::string> argv{TEXTCIPHER_CLI};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        const auto result = RunProcess(argv, "", Clean({{"TEXTCIPHER_KEY_TEXT", key}}));
+        EXPECT_EQ(result.out.find(key), std::string::npos);
+        EXPECT_EQ(result.err.find(key), std::string::npos);
+    }
+}
+
+TEST_F(CommandLineTest, HundredThousandLinesThroughAPipe)
+{
+    auto generator = testsupport::SeededGenerator();
+    std::string input;
+    for (int line = 0; line < 100000; ++line) {
+        std::string text = testsupport::RandomBytes(generator, generator() % 40);
+        for (char& c : text)
+            if (c == '\n' || c == '\r' || c == '\0')
+                c = 'x';
+        input += text + "\n";
+    }
+    const std::string path = Path("lines.txt");
+    std::ofstream(path, std::ios::binary) << input;
+    const auto result = RunProcess({"/bin/sh", "-c", "\"$0\" encrypt < \"$1\" | \"$0\" decrypt", TEXTCIPHER_CLI, path},
+                                   "", Clean());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(result.out == input) << "the round trip changed the text";
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include "Process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace testsupport {
+
+namespace {
+
+struct Pipe {
+    int fds[2] = {-1, -1};
+    Pipe()
+    {
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    }
+    ~Pipe()
+    {
+        Close(0);
+        Close(1);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    void Close(int end)
+    {
+        if (fds[end] >= 0)
+            close(fds[end]);
+        fds[end] = -1;
+    }
+};
+
+std::vector<std::string> Environment(const std::map<std::string, std::optional<std::string>>& changes)
+{
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable(*entry);
+        if (!changes.contains(variable.substr(0, variable.find('='))))
+            result.push_back(variable);
+    }
+    for (const auto& [name, value] : changes)
+        if (value)
+            result.push_back(name + "=" + *value);
+    return result;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (auto& s : strings)
+        pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
+                         const std::map<std::string, std::optional<std::string>>& environment)
+{
+    Pipe in;
+    Pipe out;
+    Pipe err;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in.fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out.fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err.fds[1], STDERR_FILENO);
+
+    std::vector<std::string> args = argv;
+    std::vector<std::string> env = Environment(environment);
+    std::vector<char*> argPointers = Pointers(args);
+    std::vector<char*> envPointers = Pointers(env);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argPointers[0], &actions, nullptr, argPointers.data(), envPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        throw std::runtime_error("spawn " + argv[0] + ": " + std::strerror(spawned));
+    in.Close(0);
+    out.Close(1);
+    err.Close(1);
+
+    // Feed the input while draining both outputs, so that no pipe fills up.
+    ProcessResult result;
+    std::size_t written = 0;
+    if (input.empty())
+        in.Close(1);
+    while (out.fds[0] >= 0 || err.fds[0] >= 0) {
+        pollfd fds[3] = {{in.fds[1], POLLOUT, 0}, {out.fds[0], POLLIN, 0}, {err.fds[0], POLLIN, 0}};
+        if (poll(fds, 3, -1) < 0 && errno != EINTR)
+            throw std::runtime_error("poll failed");
+        if (in.fds[1] >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+            const ssize_t n = write(in.fds[1], input.data() + written, input.size() - written);
+            if (n > 0)
+                written += static_cast<std::size_t>(n);
+            if (n < 0 || written == input.size())
+                in.Close(1);
+        }
+        const auto drain = [](Pipe& pipe, short revents, std::string& sink) {
+            if (pipe.fds[0] < 0 || (revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+                return;
+            char buffer[65536];
+            const ssize_t n = read(pipe.fds[0], buffer, sizeof buffer);
+            if (n > 0)
+                sink.append(buffer, static_cast<std::size_t>(n));
+            else
+                pipe.Close(0);
+        };
+        drain(out, fds[1].revents, result.out);
+        drain(err, fds[2].revents, result.err);
+    }
+    in.Close(1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+}  // namespace testsupport
