@@ -7,6 +7,20 @@
 
 namespace platform {
 
+namespace {
+
+// Copies n bytes. The cipher moves 16 at a time, and a copy of a known size
+// compiles to two moves instead of a call.
+inline void CopyBytes(void* to, const void* from, std::size_t n)
+{
+    if (n == 16)
+        std::memcpy(to, from, 16);
+    else
+        std::memcpy(to, from, n);
+}
+
+}  // namespace
+
 void TStream::ReadExact(void* buffer, std::int32_t count)
 {
     if (count != 0 && Read(buffer, count) != count)
@@ -25,7 +39,7 @@ std::int32_t TStringStream::Read(void* buffer, std::int32_t count)
     if (count <= 0 || position_ < 0 || remaining <= 0)
         return 0;
     const auto moved = static_cast<std::int32_t>(std::min<std::int64_t>(count, remaining));
-    std::memcpy(buffer, data_.data() + position_, static_cast<std::size_t>(moved));
+    CopyBytes(buffer, data_.data() + position_, static_cast<std::size_t>(moved));
     position_ += moved;
     return moved;
 }
@@ -34,12 +48,17 @@ std::int32_t TStringStream::Write(const void* buffer, std::int32_t count)
 {
     if (count <= 0 || position_ < 0)
         return 0;
-    const auto end = static_cast<std::size_t>(position_) + static_cast<std::size_t>(count);
-    // resize grows the capacity geometrically, so a run of small writes costs
-    // amortised constant time per byte.
-    if (end > data_.size())
-        data_.resize(end);
-    std::memcpy(data_.data() + position_, buffer, static_cast<std::size_t>(count));
+    const auto start = static_cast<std::size_t>(position_);
+    const auto n = static_cast<std::size_t>(count);
+    // Growth is geometric, so a run of small writes costs amortised constant
+    // time per byte.
+    if (start == data_.size()) {
+        data_.append(static_cast<const char*>(buffer), n);
+    } else {
+        if (start + n > data_.size())
+            data_.resize(start + n);
+        CopyBytes(data_.data() + start, buffer, n);
+    }
     position_ += count;
     return count;
 }

@@ -28,6 +28,21 @@ constexpr std::array<std::int8_t, 256> MakeNibbleTable()
 
 constexpr std::array<std::int8_t, 256> NibbleValues = MakeNibbleTable();
 
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
+// BytesToHex in the string's own storage: it grows to twice its length and
+// is filled from the back, so no byte is overwritten before it is read.
+void ExpandToHex(std::string& bytes)
+{
+    const std::size_t n = bytes.size();
+    bytes.resize(2 * n);
+    for (std::size_t i = n; i-- > 0;) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        bytes[2 * i] = HexDigits[byte >> 4];
+        bytes[2 * i + 1] = HexDigits[byte & 0xF];
+    }
+}
+
 int Nibble(char c)
 {
     return NibbleValues[static_cast<unsigned char>(c)];
@@ -61,6 +76,8 @@ std::string EncryptTextToHex(std::string text, std::string_view keyText)
 {
     platform::TStringStream source(std::move(text));
     platform::TStringStream destination;
+    // Room for the hex digits too, which replace the bytes in place.
+    destination.Reserve(2 * (4 + (source.Size() + 15) / 16 * 16));
     const auto length = static_cast<std::uint32_t>(source.Size());
     const std::uint8_t header[4] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
                                     static_cast<std::uint8_t>(length >> 16),
@@ -68,7 +85,9 @@ std::string EncryptTextToHex(std::string text, std::string_view keyText)
     destination.WriteExact(header, 4);
     const platform::Wiped<AESCipher::TKey128> key(MakeCipherKey(keyText));
     AESCipher::EncryptStreamECB(source, 0, key.value, destination);
-    return BytesToHex(destination.DataString());
+    std::string hex = std::move(destination).DataString();
+    ExpandToHex(hex);
+    return hex;
 }
 
 std::string DecryptHexToText(std::string_view hexText, std::string_view keyText)
@@ -79,6 +98,7 @@ std::string DecryptHexToText(std::string_view hexText, std::string_view keyText)
     source.ReadExact(header, 4);
     const platform::Wiped<AESCipher::TKey128> key(MakeCipherKey(keyText));
     const std::int64_t remaining = source.Size() - source.Position();
+    destination.Reserve(remaining);
     if (remaining > 0) {
         // Past 2^31 - 1 bytes the count cannot be expressed; the capped count
         // is odd, so such a text fails as not being whole blocks.
@@ -91,23 +111,27 @@ std::string DecryptHexToText(std::string_view hexText, std::string_view keyText)
 
 std::string BytesToHex(std::string_view bytes)
 {
-    constexpr char digits[] = "0123456789ABCDEF";
     std::string hex(2 * bytes.size(), '\0');
     char* out = hex.data();
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        *out++ = digits[byte >> 4];
-        *out++ = digits[byte & 0xF];
+        *out++ = HexDigits[byte >> 4];
+        *out++ = HexDigits[byte & 0xF];
     }
     return hex;
 }
 
 std::string HexToBytes(std::string_view hexText)
 {
-    std::string bytes;
-    bytes.reserve((hexText.size() + 1) / 2);
-    for (std::size_t p = 0; p < hexText.size(); p += 2)
-        bytes.push_back(DecodePiece(hexText.substr(p, 2)));
+    std::string bytes((hexText.size() + 1) / 2, '\0');
+    const std::size_t pairs = hexText.size() / 2;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const int high = Nibble(hexText[2 * i]);
+        const int low = Nibble(hexText[2 * i + 1]);
+        bytes[i] = high >= 0 && low >= 0 ? static_cast<char>(high << 4 | low) : DecodePiece(hexText.substr(2 * i, 2));
+    }
+    if (hexText.size() % 2 != 0)
+        bytes.back() = DecodePiece(hexText.substr(hexText.size() - 1));
     return bytes;
 }
 

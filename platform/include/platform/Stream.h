@@ -52,6 +52,10 @@ public:
     std::int32_t Read(void* buffer, std::int32_t count) override;
     std::int32_t Write(const void* buffer, std::int32_t count) override;
 
+    // Makes room for size bytes in all, so that writing up to there never
+    // reallocates; contents and position stay as they are.
+    void Reserve(std::int64_t size) { data_.reserve(static_cast<std::size_t>(size)); }
+
     // The whole contents; the rvalue form hands the string over without a copy.
     const std::string& DataString() const& { return data_; }
     std::string DataString() && { return std::move(data_); }
