@@ -1,5 +1,7 @@
 #include "TForm1.h"
 
+#include "MessageBoxes.h"
+
 #include "framework/EventBinding.h"
 #include "framework/FormLayout.h"
 #include "framework/TApplication.h"
@@ -21,34 +23,6 @@ using textcipher::TApplication;
 using textcipher::TForm1;
 
 namespace {
-
-struct SeenBox {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon;
-    QMessageBox::StandardButtons buttons;
-    Qt::WindowModality modality;
-};
-
-// Runs action and records every message box that opens meanwhile, closing
-// each with its OK button as soon as it is up.
-QList<SeenBox> WithMessageBoxes(const std::function<void()>& action)
-{
-    QList<SeenBox> seen;
-    QTimer closer;
-    closer.setInterval(5);
-    QObject::connect(&closer, &QTimer::timeout, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible())
-            return;
-        seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->windowModality()});
-        box->button(QMessageBox::Ok)->click();
-    });
-    closer.start();
-    action();
-    closer.stop();
-    return seen;
-}
 
 QString Latin(const char* text)
 {
