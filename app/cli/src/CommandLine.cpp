@@ -104,15 +104,19 @@ std::string ReadKeyText(const Options& options, std::istream& in)
             throw UsageError{"--key-file - reads standard input, so the inputs must be arguments"};
         return FirstLine(in);
     }
+    const auto unreadable = [&](int error) {
+        return UsageError{"cannot read key file '" + *options.keyFile + "': " + std::strerror(error)};
+    };
     std::ifstream file(*options.keyFile, std::ios::binary);
-    // A folder opens but reads as empty; it must not pass as the empty key.
-    if (file && std::filesystem::is_directory(*options.keyFile))
-        errno = EISDIR, file.setstate(std::ios::failbit);
     if (!file)
-        throw UsageError{"cannot read key file '" + *options.keyFile + "': " + std::strerror(errno)};
+        throw unreadable(errno);
+    // A folder opens but reads as empty; it must not pass as the empty key.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(*options.keyFile, ignored))
+        throw unreadable(EISDIR);
     std::string line = FirstLine(file);
     if (file.bad())
-        throw UsageError{"cannot read key file '" + *options.keyFile + "'"};
+        throw unreadable(EIO);
     return line;
 }
 
