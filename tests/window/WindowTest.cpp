@@ -236,6 +236,16 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Field("Edit3"));
         QVERIFY(!Field("Edit3")->hasSelectedText());
 
+        // A part selected and kept while the focus was away gives way to the
+        // whole text when the field is entered by Tab again.
+        Field("Edit2")->setFocus();
+        Field("Edit2")->setSelection(1, 2);
+        QTest::keyClick(Field("Edit2"), Qt::Key_Tab);
+        QCOMPARE(Field("Edit2")->selectedText(), QStringLiteral("di"));
+        QTest::keyClick(Field("Edit3"), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), Field("Edit2"));
+        QCOMPARE(Field("Edit2")->selectedText(), QStringLiteral("Edit2"));
+
         // A focused button is pressed by Space and by Enter.
         Button("encrypt")->setFocus();
         QTest::keyClick(Button("encrypt"), Qt::Key_Space);

@@ -1,5 +1,7 @@
 #include "framework/TEdit.h"
 
+#include <QFocusEvent>
+
 #include <limits>
 
 namespace textcipher {
@@ -7,6 +9,16 @@ namespace textcipher {
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
+}
+
+void TEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // QLineEdit selects all only when nothing is selected; a kept selection
+    // must not stop that.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        selectAll();
 }
 
 void TEdit::focusOutEvent(QFocusEvent* event)

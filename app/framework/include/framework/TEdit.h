@@ -7,7 +7,7 @@ namespace textcipher {
 // A single-line field with the designed platform's habits: no length limit
 // of its own, and a selection that outlives losing the focus, so a click on
 // a button leaves it as it was. Entering from the keyboard selects the whole
-// text, a mouse click does not (as QLineEdit does).
+// text, a mouse click leaves the selection to the click.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -15,6 +15,7 @@ public:
     explicit TEdit(QWidget* parent = nullptr);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };
 
