@@ -9,6 +9,7 @@
 
 namespace {
 
+using testsupport::ZeroFilled;
 using namespace AESCipher;
 using testsupport::Bytes;
 using testsupport::Hex;
@@ -19,12 +20,6 @@ const char* const kKeyHex = "2b7e151628aed2a6abf7158809cf4f3c";
 std::string KeyBytes()
 {
     return Bytes(kKeyHex);
-}
-
-std::string ZeroFilled(std::string bytes)
-{
-    bytes.resize((bytes.size() + 15) / 16 * 16, '\0');
-    return bytes;
 }
 
 std::string Counting(std::size_t n)

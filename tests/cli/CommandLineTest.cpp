@@ -13,18 +13,13 @@
 
 namespace {
 
+using testsupport::ZeroFilled;
 using testsupport::RunProcess;
 using Environment = std::map<std::string, std::optional<std::string>>;
 
 std::string E(const std::string& text, const std::string& keyText = "731")
 {
     return textcipher::EncryptTextToHex(text, keyText);
-}
-
-std::string ZeroFilled(std::string bytes)
-{
-    bytes.resize((bytes.size() + 15) / 16 * 16, '\0');
-    return bytes;
 }
 
 // A folder of key files that the rows name by their file name.

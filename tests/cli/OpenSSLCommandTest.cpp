@@ -14,14 +14,9 @@
 
 namespace {
 
+using testsupport::ZeroFilled;
 using testsupport::Hex;
 using testsupport::RunProcess;
-
-std::string ZeroFilled(std::string bytes)
-{
-    bytes.resize((bytes.size() + 15) / 16 * 16, '\0');
-    return bytes;
-}
 
 // Random bytes that a line (and a key file's first line) carries whole.
 std::string LineBytes(std::mt19937_64& generator, std::size_t length)

@@ -78,6 +78,12 @@ std::string RandomBytes(std::mt19937_64& generator, std::size_t length)
     return bytes;
 }
 
+std::string ZeroFilled(std::string bytes)
+{
+    bytes.resize((bytes.size() + 15) / 16 * 16, '\0');
+    return bytes;
+}
+
 ShortStream::ShortStream(std::string data, Limits limits) : inner_(std::move(data)), limits_(limits) {}
 
 std::int32_t ShortStream::Read(void* buffer, std::int32_t count)

@@ -34,6 +34,9 @@ std::mt19937_64 SeededGenerator();
 
 std::string RandomBytes(std::mt19937_64& generator, std::size_t length);
 
+// bytes followed by zero bytes up to a whole number of 16-byte blocks.
+std::string ZeroFilled(std::string bytes);
+
 // An in-memory stream that delivers at most readLimit bytes per Read and
 // takes at most writeLimit bytes per Write, and in all no more than
 // writeCapacity bytes. With extraSize it claims more bytes than it holds, as

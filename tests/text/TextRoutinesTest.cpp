@@ -7,14 +7,9 @@
 
 namespace {
 
+using testsupport::ZeroFilled;
 using namespace textcipher;
 using testsupport::Hex;
-
-std::string ZeroFilled(std::string bytes)
-{
-    bytes.resize((bytes.size() + 15) / 16 * 16, '\0');
-    return bytes;
-}
 
 // What a call gave: "ok <hex of the result>", or the exception class and its
 // message, so that tables can name either.

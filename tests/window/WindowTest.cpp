@@ -24,7 +24,7 @@ using textcipher::TForm1;
 
 namespace {
 
-QString Latin(const char* text)
+QString Utf8(const char* text)
 {
     return QString::fromUtf8(text);
 }
@@ -202,8 +202,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::newRow("ASCII") << QStringLiteral("Hello, world");
-        QTest::newRow("accent") << Latin("caf\u00e9");
-        QTest::newRow("CJK") << Latin("\u6f22\u5b57");
+        QTest::newRow("accent") << Utf8("caf\u00e9");
+        QTest::newRow("CJK") << Utf8("\u6f22\u5b57");
         QTest::newRow("20,000 characters") << QString(20000, u'x');
         QTest::newRow("exactly 16 bytes") << QStringLiteral("0123456789abcdef");
     }
@@ -264,7 +264,7 @@ private slots:
         QTest::newRow("6 digits") << QStringLiteral("050000") << QStringLiteral("Stream read error.");
         QTest::newRow("not whole blocks") << QStringLiteral("0500000012")
                                           << QStringLiteral("Invalid buffer size for decryption.");
-        QTest::newRow("non-ASCII piece") << Latin("00\u00e9") << Latin("'0x\u00e9' is not a valid integer value.");
+        QTest::newRow("non-ASCII piece") << Utf8("00\u00e9") << Utf8("'0x\u00e9' is not a valid integer value.");
     }
 
     void decryptFailures()
@@ -312,7 +312,7 @@ private slots:
     {
         Field("Edit2")->setText(QString::fromStdString(textcipher::EncryptTextToHex("\xFF ok", "731")));
         Click("decrypt");
-        QCOMPARE(Field("Edit3")->text(), Latin("\uFFFD ok"));
+        QCOMPARE(Field("Edit3")->text(), Utf8("\uFFFD ok"));
         Field("Edit2")->setText(QString::fromStdString(textcipher::EncryptTextToHex(std::string("ab\0cd", 5), "731")));
         Click("decrypt");
         QCOMPARE(Field("Edit3")->text(), QStringLiteral("ab"));
@@ -335,9 +335,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("decrypted");
-        QTest::newRow("in the code page") << Latin("Gr\u00fc\u00dfe \u20ac") << QByteArray("Gr\xFC\xDF" "e \x80")
-                                          << Latin("Gr\u00fc\u00dfe \u20ac");
-        QTest::newRow("missing from it") << Latin("a\u6f22b") << QByteArray("a?b") << QStringLiteral("a?b");
+        QTest::newRow("in the code page") << Utf8("Gr\u00fc\u00dfe \u20ac") << QByteArray("Gr\xFC\xDF" "e \x80")
+                                          << Utf8("Gr\u00fc\u00dfe \u20ac");
+        QTest::newRow("missing from it") << Utf8("a\u6f22b") << QByteArray("a?b") << QStringLiteral("a?b");
     }
 
     void codePage()
@@ -405,7 +405,7 @@ private slots:
         QTest::newRow("space") << QByteArray("trailing ") << QStringLiteral("trailing ");
         QTest::newRow("slash") << QByteArray("a/") << QStringLiteral("a/.");
         QTest::newRow("letter") << QByteArray("Stream read error") << QStringLiteral("Stream read error.");
-        QTest::newRow("non-ASCII") << QByteArray("caf\xC3\xA9") << Latin("caf\u00e9.");
+        QTest::newRow("non-ASCII") << QByteArray("caf\xC3\xA9") << Utf8("caf\u00e9.");
     }
 
     void periodRule()
@@ -424,7 +424,7 @@ private slots:
         QTest::newRow("installed") << QStringLiteral("/usr/bin/textcipher") << QStringLiteral("textcipher");
         QTest::newRow("dots") << QStringLiteral("/opt/My.Tool.exe") << QStringLiteral("My");
         QTest::newRow("capitals") << QStringLiteral("/x/ABC") << QStringLiteral("Abc");
-        QTest::newRow("non-ASCII") << Latin("/x/\u00c4BC.x") << Latin("\u00c4bc");
+        QTest::newRow("non-ASCII") << Utf8("/x/\u00c4BC.x") << Utf8("\u00c4bc");
         QTest::newRow("lower first") << QStringLiteral("/x/tEXT") << QStringLiteral("text");
         QTest::newRow("dot in a folder") << QStringLiteral("/home/a.b/Run") << QStringLiteral("Run");
     }
