@@ -32,31 +32,29 @@ struct Window {
     QPushButton* Button(const char* name) { return form.findChild<QPushButton*>(QString::fromLatin1(name)); }
 };
 
-void BM_WindowEncrypt(benchmark::State& state)
-{
-    Window window;
-    window.Field("Edit1")->setText(RandomLine(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        window.Field("Edit2")->clear();
-        state.ResumeTiming();
-        window.Button("encrypt")->click();
-    }
-    state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
-void BM_WindowDecrypt(benchmark::State& state)
+// The output field is emptied before each click, so every click writes it.
+template <bool Encrypt>
+void BM_WindowCommand(benchmark::State& state)
 {
     Window window;
     window.Field("Edit1")->setText(RandomLine(state.range(0)));
     window.Button("encrypt")->click();
     for (auto _ : state) {
         state.PauseTiming();
-        window.Field("Edit3")->clear();
+        window.Field(Encrypt ? "Edit2" : "Edit3")->clear();
         state.ResumeTiming();
-        window.Button("decrypt")->click();
+        window.Button(Encrypt ? "encrypt" : "decrypt")->click();
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void BM_WindowEncrypt(benchmark::State& state)
+{
+    BM_WindowCommand<true>(state);
+}
+void BM_WindowDecrypt(benchmark::State& state)
+{
+    BM_WindowCommand<false>(state);
 }
 
 // The reference: Qt showing a ciphertext text of that line's length.

@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(Field("Edit1")->selectedText(), QStringLiteral("Edit1"));
         QCOMPARE(Button("encrypt")->text(), QStringLiteral("encrypt"));
         QCOMPARE(Button("decrypt")->text(), QStringLiteral("decrypt"));
-        // Exactly five controls, and the two buttons' names for screen readers.
+        // Exactly five controls, each with its own name for screen readers.
         QCOMPARE(form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 5);
         QStringList accessibleNames;
         for (const auto& control : kDesignedControls)
@@ -361,23 +361,37 @@ private slots:
     {
         qputenv("TEXTCIPHER_ENCODING", "no-such-charset");
         bool initialized = true;
-        const QList<SeenBox> boxes = WithMessageBoxes([&] { initialized = application_.Initialize(); });
+        const QString shown = OneErrorBox(WithMessageBoxes([&] { initialized = application_.Initialize(); }));
         qunsetenv("TEXTCIPHER_ENCODING");
         QVERIFY(application_.Initialize());
         QVERIFY(!initialized);
-        QCOMPARE(boxes.size(), 1);
-        QCOMPARE(boxes.front().title, application_.Title());
-        QCOMPARE(boxes.front().text, QStringLiteral("Unknown character set \"no-such-charset\" in TEXTCIPHER_ENCODING."));
+        QCOMPARE(shown, QStringLiteral("Unknown character set \"no-such-charset\" in TEXTCIPHER_ENCODING."));
     }
 
+    // What each kind of exception shows, and the period rule on the
+    // messages of our own family (the "message" button throws the message
+    // given).
     void exceptionsEndInTheMessageBox_data()
     {
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("our family") << QStringLiteral("aesError") << QStringLiteral("Invalid buffer size for decryption.");
-        QTest::newRow("out of memory") << QStringLiteral("outOfMemory") << QStringLiteral("Out of memory.");
-        QTest::newRow("std::exception") << QStringLiteral("standard") << QStringLiteral("something broke.");
-        QTest::newRow("anything else") << QStringLiteral("other") << QStringLiteral("Unknown exception.");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("shown");
+        const auto row = [](const char* name, const char* button, const QByteArray& message, const QString& shown) {
+            QTest::newRow(name) << QString::fromLatin1(button) << message << shown;
+        };
+        row("our family", "aesError", {}, QStringLiteral("Invalid buffer size for decryption."));
+        row("out of memory", "outOfMemory", {}, QStringLiteral("Out of memory."));
+        row("std::exception", "standard", {}, QStringLiteral("something broke."));
+        row("anything else", "other", {}, QStringLiteral("Unknown exception."));
+        row("empty", "message", QByteArray(), QString());
+        row("period", "message", "Done.", QStringLiteral("Done."));
+        row("exclamation", "message", "Stop!", QStringLiteral("Stop!"));
+        row("parenthesis", "message", "(see above)", QStringLiteral("(see above)"));
+        row("comma", "message", "a,", QStringLiteral("a,"));
+        row("space", "message", "trailing ", QStringLiteral("trailing "));
+        row("slash", "message", "a/", QStringLiteral("a/."));
+        row("letter", "message", "Stream read error", QStringLiteral("Stream read error."));
+        row("non-ASCII", "message", "caf\xC3\xA9", Utf8("caf\u00e9."));
     }
 
     // Thrown from a handler during a real click: shown once, the field kept,
@@ -385,36 +399,14 @@ private slots:
     void exceptionsEndInTheMessageBox()
     {
         QFETCH(QString, button);
-        QFETCH(QString, message);
-        ThrowingForm form(application_);
-        QCOMPARE(ClickOnThrowingForm(form, button), message);
-        QCOMPARE(form.field->text(), QStringLiteral("before"));
-        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("works")), Qt::LeftButton);
-        QCOMPARE(form.field->text(), QStringLiteral("works"));
-    }
-
-    void periodRule_data()
-    {
-        QTest::addColumn<QByteArray>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("empty") << QByteArray() << QString();
-        QTest::newRow("period") << QByteArray("Done.") << QStringLiteral("Done.");
-        QTest::newRow("exclamation") << QByteArray("Stop!") << QStringLiteral("Stop!");
-        QTest::newRow("parenthesis") << QByteArray("(see above)") << QStringLiteral("(see above)");
-        QTest::newRow("comma") << QByteArray("a,") << QStringLiteral("a,");
-        QTest::newRow("space") << QByteArray("trailing ") << QStringLiteral("trailing ");
-        QTest::newRow("slash") << QByteArray("a/") << QStringLiteral("a/.");
-        QTest::newRow("letter") << QByteArray("Stream read error") << QStringLiteral("Stream read error.");
-        QTest::newRow("non-ASCII") << QByteArray("caf\xC3\xA9") << Utf8("caf\u00e9.");
-    }
-
-    void periodRule()
-    {
         QFETCH(QByteArray, message);
         QFETCH(QString, shown);
         ThrowingForm form(application_);
         form.message = message.toStdString();
-        QCOMPARE(ClickOnThrowingForm(form, QStringLiteral("message")), shown);
+        QCOMPARE(ClickOnThrowingForm(form, button), shown);
+        QCOMPARE(form.field->text(), QStringLiteral("before"));
+        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("works")), Qt::LeftButton);
+        QCOMPARE(form.field->text(), QStringLiteral("works"));
     }
 
     void titleRule_data()

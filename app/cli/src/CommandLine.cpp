@@ -145,7 +145,7 @@ public:
             if (raw_)
                 out_ << bytes;
             else
-                out_ << charset_.ToUtf8(std::string_view(bytes).substr(0, bytes.find('\0'))) << '\n';
+                out_ << ShownText(bytes, charset_) << '\n';
         } catch (...) {
             failed_ = true;
             err_ << kProgram << ": " << number_ << ": "

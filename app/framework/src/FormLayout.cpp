@@ -17,7 +17,7 @@ int Scaled(int value, double factor)
 
 }  // namespace
 
-double ApplyDesignedLayout(QWidget& form)
+void ApplyDesignedLayout(QWidget& form)
 {
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
@@ -32,7 +32,6 @@ double ApplyDesignedLayout(QWidget& form)
     }
     form.resize(Scaled(form.width(), factor), Scaled(form.height(), factor));
     form.move(Scaled(form.property("Left").toInt(), factor), Scaled(form.property("Top").toInt(), factor));
-    return factor;
 }
 
 }  // namespace textcipher

@@ -27,7 +27,13 @@ IconvHandle Open(const std::string& to, const std::string& from)
 std::size_t Utf8CharacterLength(std::string_view rest)
 {
     const auto lead = static_cast<unsigned char>(rest[0]);
-    const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 1;
+    std::size_t length = 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
     if (length > rest.size())
         return 1;
     for (std::size_t i = 1; i < length; ++i)
@@ -103,6 +109,11 @@ std::string TCharset::ToUtf8(std::string_view bytes) const
     if (IsUtf8())
         return std::string(bytes);
     return Convert(Open("UTF-8", name_), bytes, "\xEF\xBF\xBD", OneByte);
+}
+
+std::string ShownText(std::string_view bytes, const TCharset& charset)
+{
+    return charset.ToUtf8(bytes.substr(0, bytes.find('\0')));
 }
 
 TCharset CharsetSetting()

@@ -98,8 +98,8 @@ std::string DecryptHexToText(std::string_view hexText, std::string_view keyText)
     source.ReadExact(header, 4);
     const platform::Wiped<AESCipher::TKey128> key(MakeCipherKey(keyText));
     const std::int64_t remaining = source.Size() - source.Position();
-    destination.Reserve(remaining);
     if (remaining > 0) {
+        destination.Reserve(remaining);
         // Past 2^31 - 1 bytes the count cannot be expressed; the capped count
         // is odd, so such a text fails as not being whole blocks.
         const auto count = static_cast<std::int32_t>(
@@ -125,6 +125,8 @@ std::string HexToBytes(std::string_view hexText)
 {
     std::string bytes((hexText.size() + 1) / 2, '\0');
     const std::size_t pairs = hexText.size() / 2;
+    // Whole pairs straight from the table; DecodePiece takes a bad pair and
+    // the lone last digit.
     for (std::size_t i = 0; i < pairs; ++i) {
         const int high = Nibble(hexText[2 * i]);
         const int low = Nibble(hexText[2 * i + 1]);

@@ -11,7 +11,7 @@ inline constexpr int DesignedTextHeight = 13;
 // Gives a form built from its description the designed font (11-pixel sans
 // serif) and scales its client size, its position (the dynamic properties
 // Left and Top) and its controls' geometry by the font's line height /
-// DesignedTextHeight. Returns that factor.
-double ApplyDesignedLayout(QWidget& form);
+// DesignedTextHeight.
+void ApplyDesignedLayout(QWidget& form);
 
 }  // namespace textcipher

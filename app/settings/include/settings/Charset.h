@@ -39,6 +39,10 @@ private:
     std::string name_;  // empty for UTF-8
 };
 
+// What a field shows of a byte string: the bytes up to the first zero byte,
+// in UTF-8.
+std::string ShownText(std::string_view bytes, const TCharset& charset);
+
 // The setting TEXTCIPHER_ENCODING: UTF-8 when it is unset or empty.
 TCharset CharsetSetting();
 
