@@ -22,8 +22,8 @@ namespace {
 
 using namespace AESCipher;
 
-constexpr std::size_t kBlockBuffer = 64 * 1024;
-constexpr std::size_t kStreamBytes = 1024 * 1024;
+constexpr std::size_t BlockBuffer = 64 * 1024;
+constexpr std::size_t StreamBytes = 1024 * 1024;
 
 std::string RandomBytes(std::size_t n, std::uint64_t seed)
 {
@@ -34,8 +34,8 @@ std::string RandomBytes(std::size_t n, std::uint64_t seed)
     return bytes;
 }
 
-const TKey128 kKey = {0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6,
-                      0xab, 0xf7, 0x15, 0x88, 0x09, 0xcf, 0x4f, 0x3c};
+const TKey128 BenchmarkKey = {0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6,
+                              0xab, 0xf7, 0x15, 0x88, 0x09, 0xcf, 0x4f, 0x3c};
 
 // Bytes per second, and allocations per block over the timed loop.
 class Report {
@@ -57,15 +57,15 @@ private:
 template <bool Encrypt>
 void BM_Block(benchmark::State& state)
 {
-    const std::string input = RandomBytes(kBlockBuffer, 1);
-    std::vector<TBlock128> in(kBlockBuffer / 16);
-    std::vector<TBlock128> out(kBlockBuffer / 16);
-    std::memcpy(in.data(), input.data(), kBlockBuffer);
+    const std::string input = RandomBytes(BlockBuffer, 1);
+    std::vector<TBlock128> in(BlockBuffer / 16);
+    std::vector<TBlock128> out(BlockBuffer / 16);
+    std::memcpy(in.data(), input.data(), BlockBuffer);
     TKeySchedule128 schedule;
     if (Encrypt)
-        ExpandEncryptionKey(kKey, schedule);
+        ExpandEncryptionKey(BenchmarkKey, schedule);
     else
-        ExpandDecryptionKey(kKey, schedule);
+        ExpandDecryptionKey(BenchmarkKey, schedule);
     Report report(state);
     for (auto _ : state) {
         for (std::size_t b = 0; b < in.size(); ++b) {
@@ -77,7 +77,7 @@ void BM_Block(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    report.Finish(kBlockBuffer);
+    report.Finish(BlockBuffer);
 }
 
 void BM_EncryptBlock(benchmark::State& state)
@@ -92,7 +92,7 @@ void BM_DecryptBlock(benchmark::State& state)
 template <void (*Expand)(const TKey128&, TKeySchedule128&)>
 void BM_Expand(benchmark::State& state)
 {
-    TKey128 key = kKey;
+    TKey128 key = BenchmarkKey;
     TKeySchedule128 schedule;
     Report report(state);
     for (auto _ : state) {
@@ -115,18 +115,18 @@ void BM_ExpandDecryptionKey(benchmark::State& state)
 template <bool Encrypt>
 void BM_Stream(benchmark::State& state)
 {
-    platform::TStringStream source(RandomBytes(kStreamBytes, 2));
-    platform::TStringStream destination(std::string(kStreamBytes, '\0'));
+    platform::TStringStream source(RandomBytes(StreamBytes, 2));
+    platform::TStringStream destination(std::string(StreamBytes, '\0'));
     Report report(state);
     for (auto _ : state) {
         destination.SetPosition(0);
         if (Encrypt)
-            EncryptStreamECB(source, 0, kKey, destination);
+            EncryptStreamECB(source, 0, BenchmarkKey, destination);
         else
-            DecryptStreamECB(source, 0, kKey, destination);
+            DecryptStreamECB(source, 0, BenchmarkKey, destination);
         benchmark::DoNotOptimize(destination.DataString().data());
     }
-    report.Finish(kStreamBytes);
+    report.Finish(StreamBytes);
 }
 
 void BM_EncryptStreamECB(benchmark::State& state)
@@ -167,10 +167,11 @@ struct ContextDeleter {
 template <bool Encrypt, bool PerBlock>
 void BM_OpenSSL(benchmark::State& state)
 {
-    const std::string input = RandomBytes(kBlockBuffer, 1);
-    std::vector<unsigned char> out(kBlockBuffer + 16);
+    const std::string input = RandomBytes(BlockBuffer, 1);
+    std::vector<unsigned char> out(BlockBuffer + 16);
     const std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> context(EVP_CIPHER_CTX_new());
-    if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, kKey.data(), nullptr, Encrypt) != 1 ||
+    if (!context ||
+        EVP_CipherInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, BenchmarkKey.data(), nullptr, Encrypt) != 1 ||
         EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1)
         throw std::runtime_error("OpenSSL set-up failed");
     const auto* in = reinterpret_cast<const unsigned char*>(input.data());
@@ -178,15 +179,15 @@ void BM_OpenSSL(benchmark::State& state)
     for (auto _ : state) {
         int length = 0;
         if (PerBlock) {
-            for (std::size_t offset = 0; offset < kBlockBuffer; offset += 16)
+            for (std::size_t offset = 0; offset < BlockBuffer; offset += 16)
                 EVP_CipherUpdate(context.get(), out.data() + offset, &length, in + offset, 16);
         } else {
-            EVP_CipherUpdate(context.get(), out.data(), &length, in, static_cast<int>(kBlockBuffer));
+            EVP_CipherUpdate(context.get(), out.data(), &length, in, static_cast<int>(BlockBuffer));
         }
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    report.Finish(kBlockBuffer);
+    report.Finish(BlockBuffer);
 }
 
 void BM_OpenSSL_Encrypt_PerBlock(benchmark::State& state)

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string hex = textcipher::EncryptTextToHex(text, keyText);
     FUZZ_CHECK(hex.size() == 8 + 32 * ((n + 15) / 16));
     const auto length = static_cast<std::uint32_t>(n);
-    const std::string header{static_cast<char>(length), static_cast<char>(length >> 8),
-                             static_cast<char>(length >> 16), static_cast<char>(length >> 24)};
+    const std::string header{static_cast<char>(length), static_cast<char>(length >> 8), static_cast<char>(length >> 16),
+                             static_cast<char>(length >> 24)};
     FUZZ_CHECK(hex.substr(0, 8) == textcipher::BytesToHex(header));
 
     std::string expected = text;

@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::int32_t> readLimits = Limits(provider);
     const std::vector<std::int32_t> writeLimits = Limits(provider);
     const std::string bytes = provider.ConsumeRandomLengthString(200);
-    const auto position = provider.ConsumeIntegralInRange<std::int64_t>(-2, static_cast<std::int64_t>(bytes.size()) + 40);
+    const auto position =
+        provider.ConsumeIntegralInRange<std::int64_t>(-2, static_cast<std::int64_t>(bytes.size()) + 40);
 
     ScriptedStream source(bytes, extraSize, readLimits);
     source.SetPosition(position);

@@ -12,7 +12,7 @@ namespace textcipher {
 
 namespace {
 
-constexpr TEventHandler<TForm1> kHandlers[] = {
+constexpr TEventHandler<TForm1> Handlers[] = {
     {"encryptClick", &TForm1::encryptClick},
     {"decryptClick", &TForm1::decryptClick},
 };
@@ -23,7 +23,7 @@ TForm1::TForm1(TApplication& application) : ui_(std::make_unique<Ui::TForm1>()),
 {
     ui_->setupUi(this);
     ApplyDesignedLayout(*this);
-    BindEvents<TForm1>(*this, kHandlers, application_);
+    BindEvents<TForm1>(*this, Handlers, application_);
     // At first activation the focus is in Edit1 with its text selected, so
     // typing replaces it.
     ui_->Edit1->setFocus(Qt::OtherFocusReason);

@@ -14,6 +14,7 @@
 
 #include "cipher/AESCipher.h"
 
+#include "AESTables.h"
 #include "AESWords.h"
 
 #include <bit>
@@ -28,9 +29,8 @@ struct State {
     std::uint32_t c0, c1, c2, c3;
 };
 
-[[gnu::always_inline]] inline std::uint32_t Lookup(const std::array<std::uint32_t, 256>& table,
-                                                   std::uint32_t a, std::uint32_t b, std::uint32_t c,
-                                                   std::uint32_t d)
+[[gnu::always_inline]] inline std::uint32_t Lookup(const std::array<std::uint32_t, 256>& table, std::uint32_t a,
+                                                   std::uint32_t b, std::uint32_t c, std::uint32_t d)
 {
     return table[Byte(a, 0)] ^ std::rotl(table[Byte(b, 1)], 8) ^ std::rotl(table[Byte(c, 2)], 16) ^
            std::rotl(table[Byte(d, 3)], 24);
@@ -55,10 +55,8 @@ template <int R>
 [[gnu::always_inline]] inline State EncryptRound(const std::array<std::uint32_t, 256>& table, const State& s,
                                                  const TKeySchedule128& k)
 {
-    return {Lookup(table, s.c0, s.c1, s.c2, s.c3) ^ k[4 * R],
-            Lookup(table, s.c1, s.c2, s.c3, s.c0) ^ k[4 * R + 1],
-            Lookup(table, s.c2, s.c3, s.c0, s.c1) ^ k[4 * R + 2],
-            Lookup(table, s.c3, s.c0, s.c1, s.c2) ^ k[4 * R + 3]};
+    return {Lookup(table, s.c0, s.c1, s.c2, s.c3) ^ k[4 * R], Lookup(table, s.c1, s.c2, s.c3, s.c0) ^ k[4 * R + 1],
+            Lookup(table, s.c2, s.c3, s.c0, s.c1) ^ k[4 * R + 2], Lookup(table, s.c3, s.c0, s.c1, s.c2) ^ k[4 * R + 3]};
 }
 
 // Row k of new column c comes from old column c - k.
@@ -66,10 +64,8 @@ template <int R>
 [[gnu::always_inline]] inline State DecryptRound(const std::array<std::uint32_t, 256>& table, const State& s,
                                                  const TKeySchedule128& k)
 {
-    return {Lookup(table, s.c0, s.c3, s.c2, s.c1) ^ k[4 * R],
-            Lookup(table, s.c1, s.c0, s.c3, s.c2) ^ k[4 * R + 1],
-            Lookup(table, s.c2, s.c1, s.c0, s.c3) ^ k[4 * R + 2],
-            Lookup(table, s.c3, s.c2, s.c1, s.c0) ^ k[4 * R + 3]};
+    return {Lookup(table, s.c0, s.c3, s.c2, s.c1) ^ k[4 * R], Lookup(table, s.c1, s.c0, s.c3, s.c2) ^ k[4 * R + 1],
+            Lookup(table, s.c2, s.c1, s.c0, s.c3) ^ k[4 * R + 2], Lookup(table, s.c3, s.c2, s.c1, s.c0) ^ k[4 * R + 3]};
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cipher/AESCipher.h"
 
+#include "AESTables.h"
 #include "AESWords.h"
 
 #include <bit>

@@ -2,6 +2,7 @@
 
 #include "platform/Wipe.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace AESCipher {
@@ -17,7 +18,7 @@ std::int64_t StepCount(platform::TStream& source, std::int32_t count)
         source.SetPosition(0);
         return source.Size();
     }
-    return Min(count, source.Size() - source.Position());
+    return std::min<std::int64_t>(count, source.Size() - source.Position());
 }
 
 void ReadBlock(platform::TStream& source, TBlock128& block, std::int32_t count)
@@ -71,16 +72,14 @@ void DecryptStreamECB(platform::TStream& source, std::int32_t count, const TKeyS
     }
 }
 
-void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKey128& key,
-                      platform::TStream& destination)
+void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKey128& key, platform::TStream& destination)
 {
     platform::Wiped<TKeySchedule128> schedule;
     ExpandEncryptionKey(key, schedule.value);
     EncryptStreamECB(source, count, schedule.value, destination);
 }
 
-void DecryptStreamECB(platform::TStream& source, std::int32_t count, const TKey128& key,
-                      platform::TStream& destination)
+void DecryptStreamECB(platform::TStream& source, std::int32_t count, const TKey128& key, platform::TStream& destination)
 {
     platform::Wiped<TKeySchedule128> schedule;
     ExpandDecryptionKey(key, schedule.value);

@@ -11,17 +11,16 @@ using testsupport::Block;
 using testsupport::Hex;
 using testsupport::Key;
 
-const char* const kAppendixAKey = "2b7e151628aed2a6abf7158809cf4f3c";
+const char* const AppendixAKey = "2b7e151628aed2a6abf7158809cf4f3c";
 
 // From FIPS-197 Appendix A.1, w[0] ... w[43], each written as its four bytes
 // in order; the schedule holds them as little-endian words.
-const char* const kAppendixAWords[44] = {
-    "2b7e1516", "28aed2a6", "abf71588", "09cf4f3c", "a0fafe17", "88542cb1", "23a33939", "2a6c7605",
-    "f2c295f2", "7a96b943", "5935807a", "7359f67f", "3d80477d", "4716fe3e", "1e237e44", "6d7a883b",
-    "ef44a541", "a8525b7f", "b671253b", "db0bad00", "d4d1c6f8", "7c839d87", "caf2b8bc", "11f915bc",
-    "6d88a37a", "110b3efd", "dbf98641", "ca0093fd", "4e54f70e", "5f5fc9f3", "84a64fb2", "4ea6dc4f",
-    "ead27321", "b58dbad2", "312bf560", "7f8d292f", "ac7766f3", "19fadc21", "28d12941", "575c006e",
-    "d014f9a8", "c9ee2589", "e13f0cc8", "b6630ca6"};
+const char* const AppendixAWords[44] = {
+    "2b7e1516", "28aed2a6", "abf71588", "09cf4f3c", "a0fafe17", "88542cb1", "23a33939", "2a6c7605", "f2c295f2",
+    "7a96b943", "5935807a", "7359f67f", "3d80477d", "4716fe3e", "1e237e44", "6d7a883b", "ef44a541", "a8525b7f",
+    "b671253b", "db0bad00", "d4d1c6f8", "7c839d87", "caf2b8bc", "11f915bc", "6d88a37a", "110b3efd", "dbf98641",
+    "ca0093fd", "4e54f70e", "5f5fc9f3", "84a64fb2", "4ea6dc4f", "ead27321", "b58dbad2", "312bf560", "7f8d292f",
+    "ac7766f3", "19fadc21", "28d12941", "575c006e", "d014f9a8", "c9ee2589", "e13f0cc8", "b6630ca6"};
 
 std::uint32_t LittleEndianWord(const char* hex)
 {
@@ -35,16 +34,16 @@ std::uint32_t LittleEndianWord(const char* hex)
 TEST(AESKeySchedule, AppendixA1Expansion)
 {
     TKeySchedule128 schedule;
-    ExpandEncryptionKey(Key(kAppendixAKey), schedule);
+    ExpandEncryptionKey(Key(AppendixAKey), schedule);
     for (int i = 0; i < 44; ++i)
-        EXPECT_EQ(schedule[i], LittleEndianWord(kAppendixAWords[i])) << "w[" << i << "]";
+        EXPECT_EQ(schedule[i], LittleEndianWord(AppendixAWords[i])) << "w[" << i << "]";
 }
 
 // Every word must be written: two schedules that start from different
 // garbage must come out equal.
 TEST(AESKeySchedule, ExpansionsWriteEveryWord)
 {
-    const TKey128 key = Key(kAppendixAKey);
+    const TKey128 key = Key(AppendixAKey);
     for (auto expand : {&ExpandEncryptionKey, &ExpandDecryptionKey}) {
         TKeySchedule128 a;
         TKeySchedule128 b;
@@ -98,15 +97,15 @@ struct BlockVector {
     const char* ciphertext;
 };
 
-const BlockVector kBlockVectors[] = {
-    {"FIPS-197 Appendix B", kAppendixAKey, "3243f6a8885a308d313198a2e0370734", "3925841d02dc09fbdc118597196a0b32"},
+const BlockVector BlockVectors[] = {
+    {"FIPS-197 Appendix B", AppendixAKey, "3243f6a8885a308d313198a2e0370734", "3925841d02dc09fbdc118597196a0b32"},
     {"FIPS-197 Appendix C.1", "000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",
      "69c4e0d86a7b0430d8cdb78070b4c55a"},
 };
 
 TEST(AESBlock, KnownAnswersBothWays)
 {
-    for (const auto& v : kBlockVectors) {
+    for (const auto& v : BlockVectors) {
         SCOPED_TRACE(v.source);
         TKeySchedule128 encryption;
         TKeySchedule128 decryption;

@@ -26,16 +26,22 @@ struct MonteCarloVector {
     std::map<int, const char*> outputs;
 };
 
-const MonteCarloVector kVectors[] = {
-    {"ENCRYPT", true, "30D396B4D6F14F993BC316CB51C29422", "F215C88D12B9114D4026234FCFF57F21",
+const MonteCarloVector MonteCarloVectors[] = {
+    {"ENCRYPT",
+     true,
+     "30D396B4D6F14F993BC316CB51C29422",
+     "F215C88D12B9114D4026234FCFF57F21",
      {{0, "5DF71BA35AE99786ACC6F7DCB604B6B0"}, {99, "1DEA5CC7EBF8CBB3C7E1C9DEA91EC6F6"}}},
-    {"DECRYPT", false, "84E7F9434E26A736C030A52575C7FF00", "1718CC3B3A882B4EB344C170E13F8352",
+    {"DECRYPT",
+     false,
+     "84E7F9434E26A736C030A52575C7FF00",
+     "1718CC3B3A882B4EB344C170E13F8352",
      {{0, "EDB383DF3E87A5DFB354991B481514B2"}}},
 };
 
 TEST(AESMonteCarlo, ECBMCT128)
 {
-    for (const auto& v : kVectors) {
+    for (const auto& v : MonteCarloVectors) {
         SCOPED_TRACE(v.direction);
         TKey128 key = Key(v.key);
         TBlock128 block = Block(v.input);

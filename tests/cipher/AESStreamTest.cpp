@@ -15,11 +15,11 @@ using testsupport::Bytes;
 using testsupport::Hex;
 using testsupport::ShortStream;
 
-const char* const kKeyHex = "2b7e151628aed2a6abf7158809cf4f3c";
+const char* const KeyHex = "2b7e151628aed2a6abf7158809cf4f3c";
 
 std::string KeyBytes()
 {
-    return Bytes(kKeyHex);
+    return Bytes(KeyHex);
 }
 
 std::string Counting(std::size_t n)
@@ -31,22 +31,22 @@ std::string Counting(std::size_t n)
 }
 
 // NIST SP 800-38A F.1.1 (ECB-AES128.Encrypt) and F.1.2 (ECB-AES128.Decrypt).
-const char* const kSP80038APlaintext =
+const char* const SP80038APlaintext =
     "6bc1bee22e409f96e93d7e117393172a ae2d8a571e03ac9c9eb76fac45af8e51"
     "30c81c46a35ce411e5fbc1191a0a52ef f69f2445df4f9b17ad2b417be66c3710";
-const char* const kSP80038ACiphertext =
+const char* const SP80038ACiphertext =
     "3ad77bb40d7a3660a89ecaf32466ef97 f5d3d58503b9699de785895a96fdbaaf"
     "43b1cd7f598ece23881b00e3ed030688 7b0c785e27e8ad3f8223207104725dd4";
 
 TEST(AESStream, SP80038AExampleThroughBothOverloads)
 {
-    const TKey128 key = testsupport::Key(kKeyHex);
+    const TKey128 key = testsupport::Key(KeyHex);
     TKeySchedule128 encryption;
     TKeySchedule128 decryption;
     ExpandEncryptionKey(key, encryption);
     ExpandDecryptionKey(key, decryption);
-    const std::string plaintext = Bytes(kSP80038APlaintext);
-    const std::string ciphertext = Bytes(kSP80038ACiphertext);
+    const std::string plaintext = Bytes(SP80038APlaintext);
+    const std::string ciphertext = Bytes(SP80038ACiphertext);
 
     for (const bool byKey : {true, false}) {
         SCOPED_TRACE(byKey ? "key overload" : "schedule overload");
@@ -83,7 +83,7 @@ struct CountCase {
     std::int64_t endPosition;
 };
 
-const CountCase kCountCases[] = {
+const CountCase CountCases[] = {
     {"empty source, count 0", true, 0, 0, 0, 0, 0, false, 0},
     {"empty source, count 0", false, 0, 0, 0, 0, 0, false, 0},
     {"count 0 rewinds a source in its middle", true, 32, 16, 0, 0, 32, false, 32},
@@ -112,8 +112,8 @@ const CountCase kCountCases[] = {
 
 TEST(AESStream, CountStep)
 {
-    const TKey128 key = testsupport::Key(kKeyHex);
-    for (const auto& c : kCountCases) {
+    const TKey128 key = testsupport::Key(KeyHex);
+    for (const auto& c : CountCases) {
         SCOPED_TRACE(std::string(c.encrypt ? "encrypt: " : "decrypt: ") + c.name);
         const std::string data = Counting(c.size);
         ShortStream source(data);
@@ -146,7 +146,7 @@ TEST(AESStream, CountStep)
 
 TEST(AESStream, WritesAfterWhatTheDestinationHolds)
 {
-    const TKey128 key = testsupport::Key(kKeyHex);
+    const TKey128 key = testsupport::Key(KeyHex);
     platform::TStringStream source(Counting(5));
     platform::TStringStream destination("held");
     destination.SetPosition(4);
@@ -156,7 +156,7 @@ TEST(AESStream, WritesAfterWhatTheDestinationHolds)
 
 TEST(AESStream, EncryptThenDecryptGivesTextAndZeroFill)
 {
-    const TKey128 key = testsupport::Key(kKeyHex);
+    const TKey128 key = testsupport::Key(KeyHex);
     auto generator = testsupport::SeededGenerator();
     for (std::size_t n : {0, 1, 15, 16, 17, 31, 32, 33, 255, 1000}) {
         const std::string text = testsupport::RandomBytes(generator, n);
@@ -184,26 +184,26 @@ struct FailureCase {
     std::size_t partialBytes;   // what the destination took of the failing block
 };
 
-constexpr std::int32_t kMax32 = INT32_MAX;
-constexpr std::int64_t kMax64 = INT64_MAX;
+constexpr std::int32_t Max32 = INT32_MAX;
+constexpr std::int64_t Max64 = INT64_MAX;
 
-const FailureCase kFailureCases[] = {
-    {"at most 8 bytes a Read", true, 32, {8, kMax32, kMax64, 0}, {}, "Stream read error", 8, 0, 0},
-    {"at most 8 bytes a Read", false, 32, {8, kMax32, kMax64, 0}, {}, "Stream read error", 8, 0, 0},
-    {"source shrinks before a whole block", true, 40, {kMax32, kMax32, kMax64, 8}, {}, "Stream read error", 40, 2, 0},
-    {"source shrinks before a whole block", false, 40, {kMax32, kMax32, kMax64, 8}, {}, "Stream read error", 40, 2, 0},
-    {"source shrinks before the tail", true, 20, {kMax32, kMax32, kMax64, 4}, {}, "Stream read error", 20, 1, 0},
-    {"at most 8 bytes a Write", true, 32, {}, {kMax32, 8, kMax64, 0}, "Stream write error", 16, 0, 8},
-    {"at most 8 bytes a Write", false, 32, {}, {kMax32, 8, kMax64, 0}, "Stream write error", 16, 0, 8},
-    {"destination full after 40 bytes", true, 64, {}, {kMax32, kMax32, 40, 0}, "Stream write error", 48, 2, 8},
-    {"destination full after 40 bytes", false, 64, {}, {kMax32, kMax32, 40, 0}, "Stream write error", 48, 2, 8},
-    {"destination full at the tail", true, 20, {}, {kMax32, kMax32, 16, 0}, "Stream write error", 20, 1, 0},
+const FailureCase FailureCases[] = {
+    {"at most 8 bytes a Read", true, 32, {8, Max32, Max64, 0}, {}, "Stream read error", 8, 0, 0},
+    {"at most 8 bytes a Read", false, 32, {8, Max32, Max64, 0}, {}, "Stream read error", 8, 0, 0},
+    {"source shrinks before a whole block", true, 40, {Max32, Max32, Max64, 8}, {}, "Stream read error", 40, 2, 0},
+    {"source shrinks before a whole block", false, 40, {Max32, Max32, Max64, 8}, {}, "Stream read error", 40, 2, 0},
+    {"source shrinks before the tail", true, 20, {Max32, Max32, Max64, 4}, {}, "Stream read error", 20, 1, 0},
+    {"at most 8 bytes a Write", true, 32, {}, {Max32, 8, Max64, 0}, "Stream write error", 16, 0, 8},
+    {"at most 8 bytes a Write", false, 32, {}, {Max32, 8, Max64, 0}, "Stream write error", 16, 0, 8},
+    {"destination full after 40 bytes", true, 64, {}, {Max32, Max32, 40, 0}, "Stream write error", 48, 2, 8},
+    {"destination full after 40 bytes", false, 64, {}, {Max32, Max32, 40, 0}, "Stream write error", 48, 2, 8},
+    {"destination full at the tail", true, 20, {}, {Max32, Max32, 16, 0}, "Stream write error", 20, 1, 0},
 };
 
 TEST(AESStream, ShortTransfers)
 {
-    const TKey128 key = testsupport::Key(kKeyHex);
-    for (const auto& c : kFailureCases) {
+    const TKey128 key = testsupport::Key(KeyHex);
+    for (const auto& c : FailureCases) {
         SCOPED_TRACE(std::string(c.encrypt ? "encrypt: " : "decrypt: ") + c.name);
         const std::string data = Counting(c.size);
         ShortStream source(data, c.sourceLimits);
@@ -259,7 +259,7 @@ private:
 
 TEST(AESStream, SourcesPastTwoGigabytes)
 {
-    const TKey128 key = testsupport::Key(kKeyHex);
+    const TKey128 key = testsupport::Key(KeyHex);
     const std::int64_t start = (std::int64_t{1} << 31) - 4;
     for (const bool encrypt : {true, false}) {
         SCOPED_TRACE(encrypt ? "encrypt" : "decrypt");

@@ -1,4 +1,4 @@
-#include "cipher/AESTables.h"
+#include "AESTables.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ struct TableEntry {
 
 // First entries, FIPS-197's S-box example S[0x53] = 0xED, and the last entry;
 // expected values worked out by hand from the field arithmetic.
-const TableEntry kTableEntries[] = {
+const TableEntry TableEntries[] = {
     {"EncryptionTable", &EncryptionTable, 0x00, 0xA56363C6},
     {"EncryptionTable", &EncryptionTable, 0x01, 0x847C7CF8},
     {"EncryptionTable", &EncryptionTable, 0x53, 0x2CEDEDC1},
@@ -37,7 +37,7 @@ const TableEntry kTableEntries[] = {
 
 TEST(AESTables, SpotValues)
 {
-    for (const auto& entry : kTableEntries)
+    for (const auto& entry : TableEntries)
         EXPECT_EQ((*entry.entries)[entry.index], entry.expected) << entry.table << "[" << entry.index << "]";
 }
 

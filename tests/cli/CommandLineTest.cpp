@@ -59,11 +59,16 @@ struct Row {
     int status;
 };
 
-const std::string kUtf8Text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC";  // Grüße €
-const std::string kCp1252Text = "Gr\xFC\xDF" "e \x80";
+// clang-format off
+const std::string Utf8Text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC";  // Grüße €
+// clang-format on
+// clang-format off
+const std::string Cp1252Text = "Gr\xFC\xDF" "e \x80";
+// clang-format on
 
 TEST_F(CommandLineTest, Interface)
 {
+    // clang-format off
     const Row rows[] = {
         {"arguments", {"encrypt", "Edit1", "Hello"}, "", Clean(), E("Edit1") + "\n" + E("Hello") + "\n", "", 0},
         {"standard input", {"encrypt"}, "Edit1\nHello\n", Clean(), E("Edit1") + "\n" + E("Hello") + "\n", "", 0},
@@ -122,25 +127,25 @@ TEST_F(CommandLineTest, Interface)
          "textcipher-cli: Unknown character set \"no-such-charset\" in TEXTCIPHER_ENCODING\n", 2},
         {"version", {"--version"}, "", Clean(), "textcipher-cli 0.1.0\n", "", 0},
         // A code page: converted on the way in and out, as the window does.
-        {"code page in", {"encrypt", kUtf8Text, "a\xE6\xBC\xA2" "b"}, "",
-         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), E(kCp1252Text) + "\n" + E("a?b") + "\n", "", 0},
+        {"code page in", {"encrypt", Utf8Text, "a\xE6\xBC\xA2" "b"}, "",
+         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), E(Cp1252Text) + "\n" + E("a?b") + "\n", "", 0},
         {"code page key text", {"encrypt", "t"}, "",
          Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}, {"TEXTCIPHER_KEY_TEXT", "\xC3\xBC"}}),
          E("t", "\xFC") + "\n", "", 0},
-        {"code page out", {"decrypt", E(kCp1252Text), E("\x81")}, "", Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}),
-         kUtf8Text + "\n\xEF\xBF\xBD\n", "", 0},
-        {"code page --raw is not converted", {"--raw", "decrypt", E(kCp1252Text)}, "",
-         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), ZeroFilled(kCp1252Text), "", 0},
+        {"code page out", {"decrypt", E(Cp1252Text), E("\x81")}, "", Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}),
+         Utf8Text + "\n\xEF\xBF\xBD\n", "", 0},
+        {"code page --raw is not converted", {"--raw", "decrypt", E(Cp1252Text)}, "",
+         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), ZeroFilled(Cp1252Text), "", 0},
         {"code page message", {"decrypt", "00\xC3\xA9"}, "", Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), "",
          "textcipher-cli: 1: '0x\xC3\xA9' is not a valid integer value.\n", 1},
     };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<std::string> argv{TEXTCIPHER_CLI};
         for (const std::string& argument : row.arguments) {
             const auto at = argument.find('@');
-            argv.push_back(at == std::string::npos ? argument
-                                                   : argument.substr(0, at) + Path(argument.substr(at + 1)));
+            argv.push_back(at == std::string::npos ? argument : argument.substr(0, at) + Path(argument.substr(at + 1)));
         }
         const auto result = RunProcess(argv, row.input, row.environment);
         EXPECT_EQ(testsupport::Hex(result.out), testsupport::Hex(row.out));
@@ -190,8 +195,8 @@ TEST_F(CommandLineTest, HundredThousandLinesThroughAPipe)
     }
     const std::string path = Path("lines.txt");
     std::ofstream(path, std::ios::binary) << input;
-    const auto result = RunProcess({"/bin/sh", "-c", "\"$0\" encrypt < \"$1\" | \"$0\" decrypt", TEXTCIPHER_CLI, path},
-                                   "", Clean());
+    const auto result =
+        RunProcess({"/bin/sh", "-c", "\"$0\" encrypt < \"$1\" | \"$0\" decrypt", TEXTCIPHER_CLI, path}, "", Clean());
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(result.out == input) << "the round trip changed the text";
 }

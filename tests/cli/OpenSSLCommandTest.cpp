@@ -56,9 +56,8 @@ TEST(OpenSSLCommand, CiphertextTextsAgree)
             texts.push_back(LineBytes(generator, generator() % 101));
             input += texts.back() + "\n";
         }
-        const auto encrypted =
-            RunProcess({TEXTCIPHER_CLI, "--key-file", keyPath.string(), "encrypt"}, input,
-                       {{"TEXTCIPHER_ENCODING", std::nullopt}});
+        const auto encrypted = RunProcess({TEXTCIPHER_CLI, "--key-file", keyPath.string(), "encrypt"}, input,
+                                          {{"TEXTCIPHER_ENCODING", std::nullopt}});
         ASSERT_EQ(encrypted.status, 0) << encrypted.err;
         std::istringstream lines(encrypted.out);
         std::string key = keyText.substr(0, 16);

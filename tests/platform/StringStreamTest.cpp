@@ -9,16 +9,16 @@ namespace {
 
 using platform::TStringStream;
 
-const std::string kBytes("a\0b\xff\x80z", 6);
+const std::string SampleBytes("a\0b\xff\x80z", 6);
 
 TEST(StringStream, HoldsEveryByteAtPositionZero)
 {
-    TStringStream stream(kBytes);
+    TStringStream stream(SampleBytes);
     EXPECT_EQ(stream.Size(), 6);
     EXPECT_EQ(stream.Position(), 0);
     char buffer[6];
     EXPECT_EQ(stream.Read(buffer, 6), 6);
-    EXPECT_EQ(std::string(buffer, 6), kBytes);
+    EXPECT_EQ(std::string(buffer, 6), SampleBytes);
     EXPECT_EQ(stream.Position(), 6);
     EXPECT_EQ(stream.Size(), 6);
 }
@@ -34,13 +34,13 @@ TEST(StringStream, ReadDeliversWhatRemains)
     };
     const Case cases[] = {{0, 4, 4}, {4, 4, 2}, {6, 4, 0}, {9, 4, 0}, {-1, 4, 0}, {2, 0, 0}, {2, -3, 0}};
     for (const auto& c : cases) {
-        TStringStream stream(kBytes);
+        TStringStream stream(SampleBytes);
         stream.SetPosition(c.position);
         char buffer[8] = {};
         EXPECT_EQ(stream.Read(buffer, c.count), c.delivered) << "position " << c.position << " count " << c.count;
         EXPECT_EQ(stream.Position(), c.position + c.delivered);
         if (c.delivered > 0) {
-            EXPECT_EQ(std::string(buffer, c.delivered), kBytes.substr(c.position, c.delivered));
+            EXPECT_EQ(std::string(buffer, c.delivered), SampleBytes.substr(c.position, c.delivered));
         }
     }
 }
@@ -68,13 +68,13 @@ TEST(StringStream, WriteStoresTheWholeCountAndGrows)
 TEST(StringStream, HandsOverItsContents)
 {
     TStringStream stream;
-    stream.WriteExact(kBytes.data(), 6);
-    EXPECT_EQ(std::move(stream).DataString(), kBytes);
+    stream.WriteExact(SampleBytes.data(), 6);
+    EXPECT_EQ(std::move(stream).DataString(), SampleBytes);
 }
 
 TEST(StringStream, ExactTransfers)
 {
-    TStringStream stream(kBytes);
+    TStringStream stream(SampleBytes);
     char buffer[8];
     stream.ReadExact(buffer, 4);
     EXPECT_EQ(stream.Position(), 4);

@@ -19,17 +19,21 @@ struct Conversion {
 };
 
 // Texts whose bytes in a code page are known: from UTF-8 and back.
-const Conversion kRoundTrips[] = {
+const Conversion RoundTrips[] = {
+    // clang-format off
     {"windows-1252", "Gr\u00fc\u00dfe \u20ac", "Gr\xFC\xDF" "e \x80"},
+    // clang-format on
     {"windows-1252", "", ""},
     {"ISO-8859-15", "\u20ac", "\xA4"},
     {"SHIFT_JIS", "\u6f22\u5b57", "\x8A\xBF\x8E\x9A"},
+    // clang-format off
     {"CP932", "a\u3042b", "a\x82\xA0" "b"},
+    // clang-format on
 };
 
 TEST(Charset, CodePageRoundTrips)
 {
-    for (const auto& c : kRoundTrips) {
+    for (const auto& c : RoundTrips) {
         const TCharset charset = TCharset::Named(c.charset);
         EXPECT_EQ(Hex(charset.FromUtf8(c.utf8)), Hex(c.bytes)) << c.charset;
         EXPECT_EQ(charset.ToUtf8(c.bytes), c.utf8) << c.charset;
@@ -41,12 +45,16 @@ TEST(Charset, MissingCharactersBecomeQuestionMarks)
     const TCharset charset = TCharset::Named("windows-1252");
     EXPECT_EQ(charset.FromUtf8("a\u6f22b\U0001F600c"), "a?b?c");
     // Broken UTF-8 costs one "?" per stray byte, never the bytes after it.
+    // clang-format off
     EXPECT_EQ(charset.FromUtf8("a\xE6\xBC" "b\xFF"), "a??b?");
+    // clang-format on
 }
 
 TEST(Charset, InvalidBytesBecomeReplacementCharacters)
 {
+    // clang-format off
     EXPECT_EQ(TCharset::Named("windows-1252").ToUtf8("a\x81" "b\x8D"), "a\uFFFDb\uFFFD");
+    // clang-format on
     // A lead byte with no trail byte at the end, and one with a bad trail.
     EXPECT_EQ(TCharset::Named("SHIFT_JIS").ToUtf8("a\x8A"), "a\uFFFD");
     EXPECT_EQ(TCharset::Named("SHIFT_JIS").ToUtf8("\x8A\x01z"), "\uFFFD\x01z");
@@ -98,9 +106,15 @@ TEST_F(EnvironmentTest, KeyText)
     EXPECT_EQ(textcipher::KeyText(), "731");
     setenv("TEXTCIPHER_KEY_TEXT", "", 1);
     EXPECT_EQ(textcipher::KeyText(), "");
+    // clang-format off
     setenv("TEXTCIPHER_KEY_TEXT", "Schl\xC3\xBC" "ssel", 1);
+    // clang-format on
+    // clang-format off
     EXPECT_EQ(textcipher::KeyText(), "Schl\xC3\xBC" "ssel");
+    // clang-format on
+    // clang-format off
     EXPECT_EQ(textcipher::KeyText(TCharset::Named("windows-1252")), "Schl\xFC" "ssel");
+    // clang-format on
 }
 
 TEST_F(EnvironmentTest, CharsetSetting)

@@ -84,7 +84,9 @@ std::string ZeroFilled(std::string bytes)
     return bytes;
 }
 
-ShortStream::ShortStream(std::string data, Limits limits) : inner_(std::move(data)), limits_(limits) {}
+ShortStream::ShortStream(std::string data, Limits limits) : inner_(std::move(data)), limits_(limits)
+{
+}
 
 std::int32_t ShortStream::Read(void* buffer, std::int32_t count)
 {
@@ -95,8 +97,8 @@ std::int32_t ShortStream::Read(void* buffer, std::int32_t count)
 std::int32_t ShortStream::Write(const void* buffer, std::int32_t count)
 {
     ++writes;
-    const auto allowed =
-        static_cast<std::int32_t>(std::min<std::int64_t>({count, limits_.writeLimit, limits_.writeCapacity - written_}));
+    const auto allowed = static_cast<std::int32_t>(
+        std::min<std::int64_t>({count, limits_.writeLimit, limits_.writeCapacity - written_}));
     const std::int32_t moved = inner_.Write(buffer, allowed);
     written_ += moved;
     return moved;

@@ -56,8 +56,10 @@ TEST(TextRoutines, FramingByLength)
         std::size_t length;
         const char* header;
     };
+    // clang-format off
     const Case cases[] = {{0, "00000000"}, {1, "01000000"}, {15, "0F000000"}, {16, "10000000"},
                           {17, "11000000"}, {300, "2C010000"}, {65536, "00000100"}};
+    // clang-format on
     auto generator = testsupport::SeededGenerator();
     for (const auto& c : cases) {
         const std::string text = testsupport::RandomBytes(generator, c.length);
@@ -83,8 +85,8 @@ TEST(TextRoutines, AgreesWithOpenSSL)
         const std::string hex = EncryptTextToHex(text, keyText);
         const std::string blocks = oracle::EncryptECB(key, ZeroFilled(text));
         ASSERT_EQ(hex.substr(8), Hex(blocks)) << "text " << Hex(text) << " key text " << Hex(keyText);
-        ASSERT_EQ(DecryptHexToText(hex, keyText), ZeroFilled(text)) << "text " << Hex(text) << " key text "
-                                                                    << Hex(keyText);
+        ASSERT_EQ(DecryptHexToText(hex, keyText), ZeroFilled(text))
+            << "text " << Hex(text) << " key text " << Hex(keyText);
     }
 }
 
@@ -122,8 +124,10 @@ TEST(HexTransport, HexToBytesReadsLeniently)
         const char* hex;
         const char* bytes;
     };
+    // clang-format off
     const Case cases[] = {{"", ""},           {"7", "07"},         {"ABC", "AB0C"},       {"abc", "AB0C"},
                           {"aBcDeF", "ABCDEF"}, {"00ff10", "00FF10"}, {"0123456789", "0123456789"}};
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(Hex(HexToBytes(c.hex)), c.bytes) << c.hex;
 
@@ -151,11 +155,14 @@ TEST(HexTransport, HexToBytesNamesTheFirstBadPiece)
         {"GGHH", "0xGG"},
         {"00\xC3\xA9", "0x\xC3\xA9"},
         {std::string("1\0", 2), std::string("0x1\0", 4)},
+        // clang-format off
         {std::string("\0" "1", 2), std::string("0x\0" "1", 4)},
+        // clang-format on
         {"Edit2", "0xit"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Outcome([&] { return HexToBytes(c.hex); }), "EConvertError '" + c.piece + "' is not a valid integer value")
+        EXPECT_EQ(Outcome([&] { return HexToBytes(c.hex); }),
+                  "EConvertError '" + c.piece + "' is not a valid integer value")
             << Hex(c.hex);
 }
 

@@ -34,8 +34,8 @@ struct DesignedControl {
     const char* name;
     QRect geometry;
 };
-const DesignedControl kDesignedControls[] = {
-    {"Edit1", {72, 24, 121, 21}},   {"Edit2", {72, 64, 121, 21}},    {"Edit3", {72, 104, 121, 21}},
+const DesignedControl DesignedControls[] = {
+    {"Edit1", {72, 24, 121, 21}},   {"Edit2", {72, 64, 121, 21}},   {"Edit3", {72, 104, 121, 21}},
     {"encrypt", {216, 40, 75, 25}}, {"decrypt", {216, 88, 75, 25}},
 };
 
@@ -50,7 +50,7 @@ public:
             button->setObjectName(QString::fromLatin1(name));
             button->setProperty(textcipher::OnClickProperty, QString::fromLatin1(name) + QStringLiteral("Click"));
         }
-        textcipher::BindEvents<ThrowingForm>(*this, kHandlers, application);
+        textcipher::BindEvents<ThrowingForm>(*this, Handlers, application);
     }
 
     // Each failing handler would write its field after the call that throws.
@@ -71,7 +71,7 @@ private:
         throw error;
     }
 
-    static constexpr textcipher::TEventHandler<ThrowingForm> kHandlers[] = {
+    static constexpr textcipher::TEventHandler<ThrowingForm> Handlers[] = {
         {"aesErrorClick", &ThrowingForm::aesErrorClick}, {"outOfMemoryClick", &ThrowingForm::outOfMemoryClick},
         {"standardClick", &ThrowingForm::standardClick}, {"otherClick", &ThrowingForm::otherClick},
         {"messageClick", &ThrowingForm::messageClick},   {"worksClick", &ThrowingForm::worksClick},
@@ -116,8 +116,8 @@ private:
         if (boxes.size() != 1)
             return QStringLiteral("%1 message boxes").arg(boxes.size());
         const SeenBox& box = boxes.front();
-        if (box.title != application_.Title() || box.icon != QMessageBox::Critical ||
-            box.buttons != QMessageBox::Ok || box.modality != Qt::ApplicationModal)
+        if (box.title != application_.Title() || box.icon != QMessageBox::Critical || box.buttons != QMessageBox::Ok ||
+            box.modality != Qt::ApplicationModal)
             return QStringLiteral("a box that is not the error presentation: ") + box.title;
         return box.text;
     }
@@ -155,7 +155,7 @@ private slots:
         // Exactly five controls, each with its own name for screen readers.
         QCOMPARE(form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 5);
         QStringList accessibleNames;
-        for (const auto& control : kDesignedControls)
+        for (const auto& control : DesignedControls)
             accessibleNames << form_->findChild<QWidget*>(QString::fromLatin1(control.name))->accessibleName();
         accessibleNames.removeDuplicates();
         accessibleNames.removeAll(QString());
@@ -173,7 +173,7 @@ private slots:
         const double s = static_cast<double>(QFontMetrics(form_->font()).height()) / textcipher::DesignedTextHeight;
         QCOMPARE(form_->font().pixelSize(), 11);
         const auto scaled = [s](int v) { return static_cast<int>(std::lround(v * s)); };
-        for (const auto& control : kDesignedControls) {
+        for (const auto& control : DesignedControls) {
             const QRect& g = control.geometry;
             QCOMPARE(form_->findChild<QWidget*>(QString::fromLatin1(control.name))->geometry(),
                      QRect(scaled(g.x()), scaled(g.y()), scaled(g.width()), scaled(g.height())));
@@ -262,8 +262,8 @@ private slots:
         QTest::newRow("at start") << QStringLiteral("Edit2") << QStringLiteral("'0xit' is not a valid integer value.");
         QTest::newRow("empty") << QString() << QStringLiteral("Stream read error.");
         QTest::newRow("6 digits") << QStringLiteral("050000") << QStringLiteral("Stream read error.");
-        QTest::newRow("not whole blocks") << QStringLiteral("0500000012")
-                                          << QStringLiteral("Invalid buffer size for decryption.");
+        QTest::newRow("not whole blocks")
+            << QStringLiteral("0500000012") << QStringLiteral("Invalid buffer size for decryption.");
         QTest::newRow("non-ASCII piece") << Utf8("00\u00e9") << Utf8("'0x\u00e9' is not a valid integer value.");
     }
 
@@ -335,8 +335,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("decrypted");
+        // clang-format off
         QTest::newRow("in the code page") << Utf8("Gr\u00fc\u00dfe \u20ac") << QByteArray("Gr\xFC\xDF" "e \x80")
                                           << Utf8("Gr\u00fc\u00dfe \u20ac");
+        // clang-format on
         QTest::newRow("missing from it") << Utf8("a\u6f22b") << QByteArray("a?b") << QStringLiteral("a?b");
     }
 

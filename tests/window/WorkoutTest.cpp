@@ -12,8 +12,8 @@
 #include "MessageBoxes.h"
 
 #include "framework/FieldText.h"
-#include "framework/TEdit.h"
 #include "framework/TApplication.h"
+#include "framework/TEdit.h"
 #include "platform/Exceptions.h"
 #include "settings/KeyText.h"
 #include "text/TextRoutines.h"
@@ -44,7 +44,7 @@ int Steps()
     return text.isEmpty() ? 3000 : text.toInt();
 }
 
-const QStringList kMessages = {
+const QStringList Messages = {
     QStringLiteral("Stream read error."),
     QStringLiteral("Invalid buffer size for decryption."),
 };
@@ -134,7 +134,8 @@ private:
             const std::string key = textcipher::KeyText(charset);
             expected = encrypt ? textcipher::EncryptTextToHex(in, key) : textcipher::DecryptHexToText(in, key);
         } catch (...) {
-            failure = QString::fromUtf8(charset.ToUtf8(platform::MessageWithPeriod(platform::CurrentExceptionMessage())));
+            failure =
+                QString::fromUtf8(charset.ToUtf8(platform::MessageWithPeriod(platform::CurrentExceptionMessage())));
         }
 
         ++commands_;
@@ -163,7 +164,7 @@ private:
             QCOMPARE(boxes.size(), 1);
             QCOMPARE(boxes.front().title, application_.Title());
             QCOMPARE(boxes.front().icon, QMessageBox::Critical);
-            QVERIFY2(kMessages.contains(boxes.front().text) ||
+            QVERIFY2(Messages.contains(boxes.front().text) ||
                          (boxes.front().text.startsWith(QStringLiteral("'0x")) &&
                           boxes.front().text.endsWith(QStringLiteral("' is not a valid integer value."))),
                      qPrintable(boxes.front().text));

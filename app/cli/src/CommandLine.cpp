@@ -17,9 +17,9 @@ namespace textcipher {
 
 namespace {
 
-constexpr std::string_view kProgram = "textcipher-cli";
+constexpr std::string_view ProgramName = "textcipher-cli";
 
-constexpr std::string_view kHelp =
+constexpr std::string_view HelpText =
     "Usage: textcipher-cli [--key-file FILE] encrypt [TEXT...]\n"
     "       textcipher-cli [--key-file FILE] [--raw] decrypt [CIPHERTEXT...]\n"
     "\n"
@@ -148,7 +148,7 @@ public:
                 out_ << ShownText(bytes, charset_) << '\n';
         } catch (...) {
             failed_ = true;
-            err_ << kProgram << ": " << number_ << ": "
+            err_ << ProgramName << ": " << number_ << ": "
                  << charset_.ToUtf8(platform::MessageWithPeriod(platform::CurrentExceptionMessage())) << '\n';
         }
     }
@@ -175,11 +175,11 @@ int RunCommandLine(std::span<const std::string> arguments, std::istream& in, std
     try {
         options = Parse(arguments);
         if (options.help) {
-            out << kHelp;
+            out << HelpText;
             return 0;
         }
         if (options.version) {
-            out << kProgram << ' ' << TEXTCIPHER_VERSION << '\n';
+            out << ProgramName << ' ' << TEXTCIPHER_VERSION << '\n';
             return 0;
         }
         if (!options.command)
@@ -190,10 +190,10 @@ int RunCommandLine(std::span<const std::string> arguments, std::istream& in, std
         std::string keyText = charset.FromUtf8(ReadKeyText(options, in));
         runner.emplace(options, std::move(charset), std::move(keyText), out, err);
     } catch (const UsageError& error) {
-        err << kProgram << ": " << error.message << '\n';
+        err << ProgramName << ": " << error.message << '\n';
         return 2;
     } catch (const ECharsetError& error) {
-        err << kProgram << ": " << error.Message() << '\n';
+        err << ProgramName << ": " << error.Message() << '\n';
         return 2;
     }
 

@@ -1,8 +1,8 @@
 #include "cli/CommandLine.h"
 
+#include <unistd.h>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 int main(int argc, char* argv[])

@@ -70,8 +70,8 @@ void TApplication::ShowException(std::string_view message)
 {
     const QPointer<QWidget> active = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    QMessageBox box(QMessageBox::Critical, title_, Decode(platform::MessageWithPeriod(message), charset_), QMessageBox::Ok,
-                    active);
+    QMessageBox box(QMessageBox::Critical, title_, Decode(platform::MessageWithPeriod(message), charset_),
+                    QMessageBox::Ok, active);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

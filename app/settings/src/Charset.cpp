@@ -1,8 +1,8 @@
 #include "settings/Charset.h"
 
+#include <iconv.h>
 #include <cerrno>
 #include <cstdlib>
-#include <iconv.h>
 #include <memory>
 
 namespace textcipher {
@@ -62,8 +62,8 @@ std::string Convert(const IconvHandle& handle, std::string_view input, std::stri
         char* out = output.data() + used;
         std::size_t outLeft = output.size() - used;
         const bool flushing = inLeft == 0;
-        const std::size_t result = flushing ? iconv(cd, nullptr, nullptr, &out, &outLeft)
-                                            : iconv(cd, &in, &inLeft, &out, &outLeft);
+        const std::size_t result =
+            flushing ? iconv(cd, nullptr, nullptr, &out, &outLeft) : iconv(cd, &in, &inLeft, &out, &outLeft);
         used = output.size() - outLeft;
         if (result != static_cast<std::size_t>(-1)) {
             if (flushing)

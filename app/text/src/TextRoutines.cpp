@@ -80,8 +80,7 @@ std::string EncryptTextToHex(std::string text, std::string_view keyText)
     destination.Reserve(2 * (4 + (source.Size() + 15) / 16 * 16));
     const auto length = static_cast<std::uint32_t>(source.Size());
     const std::uint8_t header[4] = {static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
-                                    static_cast<std::uint8_t>(length >> 16),
-                                    static_cast<std::uint8_t>(length >> 24)};
+                                    static_cast<std::uint8_t>(length >> 16), static_cast<std::uint8_t>(length >> 24)};
     destination.WriteExact(header, 4);
     const platform::Wiped<AESCipher::TKey128> key(MakeCipherKey(keyText));
     AESCipher::EncryptStreamECB(source, 0, key.value, destination);
@@ -102,8 +101,8 @@ std::string DecryptHexToText(std::string_view hexText, std::string_view keyText)
         destination.Reserve(remaining);
         // Past 2^31 - 1 bytes the count cannot be expressed; the capped count
         // is odd, so such a text fails as not being whole blocks.
-        const auto count = static_cast<std::int32_t>(
-            std::min<std::int64_t>(remaining, std::numeric_limits<std::int32_t>::max()));
+        const auto count =
+            static_cast<std::int32_t>(std::min<std::int64_t>(remaining, std::numeric_limits<std::int32_t>::max()));
         AESCipher::DecryptStreamECB(source, count, key.value, destination);
     }
     return std::move(destination).DataString();

@@ -3,7 +3,6 @@
 // AES-128 (FIPS-197) on one 16-byte block at a time, its key schedules, and
 // ECB encryption and decryption from one byte stream into another.
 
-#include "cipher/AESTables.h"
 #include "platform/Exceptions.h"
 #include "platform/Stream.h"
 
@@ -27,6 +26,10 @@ public:
     using platform::Exception::Exception;
 };
 
+// The unit's own message strings, used unchanged. The two stream messages read
+// like the platform's but are kept apart from them, so that neither moves
+// when the other does. A short transfer raises the base class EStreamError in
+// either direction: the message alone tells a read from a write.
 inline constexpr const char* InvalidBufferSizeMessage = "Invalid buffer size for decryption";
 inline constexpr const char* StreamReadErrorMessage = "Stream read error";
 inline constexpr const char* StreamWriteErrorMessage = "Stream write error";
@@ -50,12 +53,6 @@ void EncryptBlock(const TBlock128& input, const TKeySchedule128& schedule, TBloc
 // output = AES-128 decryption of input under a decryption schedule. input and
 // output may be the same block.
 void DecryptBlock(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
-
-// The smaller of two byte counts.
-constexpr std::int64_t Min(std::int64_t a, std::int64_t b)
-{
-    return a < b ? a : b;
-}
 
 // Encrypts count bytes of source, from its position, into destination at its
 // position, 16 at a time, the last block filled up with zeros. A count of 0

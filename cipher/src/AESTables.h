@@ -70,9 +70,8 @@ constexpr std::uint32_t Pack(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, 
 
 // Column 0 of a mixing matrix applied to each entry of an S-box: entry x
 // holds m0*S[x] in byte 0 ... m3*S[x] in byte 3.
-constexpr std::array<std::uint32_t, 256> MakeColumnTable(const std::array<std::uint8_t, 256>& box,
-                                                         std::uint8_t m0, std::uint8_t m1, std::uint8_t m2,
-                                                         std::uint8_t m3)
+constexpr std::array<std::uint32_t, 256> MakeColumnTable(const std::array<std::uint8_t, 256>& box, std::uint8_t m0,
+                                                         std::uint8_t m1, std::uint8_t m2, std::uint8_t m3)
 {
     std::array<std::uint32_t, 256> table{};
     for (int x = 0; x < 256; ++x)
