@@ -31,6 +31,9 @@ protected:
         std::filesystem::create_directories(folder_);
         std::ofstream(folder_ / "crlf.key", std::ios::binary) << "file key\r\nsecond line\n";
         std::ofstream(folder_ / "empty.key", std::ios::binary) << "";
+        std::ofstream(folder_ / "blank-line.key", std::ios::binary) << "\nsecond line\n";
+        std::ofstream(folder_ / "bom.key", std::ios::binary) << "\xEF\xBB\xBF"
+                                                                "file key\r\n";
         std::ofstream(folder_ / "binary.key", std::ios::binary) << std::string("k\0\xFF", 3);
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
@@ -83,6 +86,14 @@ TEST_F(CommandLineTest, Interface)
         {"decrypt", {"decrypt", E("Edit1"), E("")}, "", Clean(), "Edit1\n\n", "", 0},
         {"decrypt from standard input", {"decrypt"}, E("Edit1") + "\r\n", Clean(), "Edit1\n", "", 0},
         {"decrypt stops at a zero byte", {"decrypt", E(std::string("ab\0cd", 5))}, "", Clean(), "ab\n", "", 0},
+        // -z: records and results end with a NUL byte, so texts may hold line breaks.
+        {"-z records", {"-z", "encrypt"}, std::string("a\nb\0c\r\0", 7), Clean(),
+         E("a\nb") + '\0' + E("c\r") + '\0', "", 0},
+        {"--null, last record without a NUL", {"--null", "encrypt"}, std::string("x\0y", 3), Clean(),
+         E("x") + '\0' + E("y") + '\0', "", 0},
+        {"-z with arguments", {"-z", "decrypt", E("a\nb"), E("")}, "", Clean(), std::string("a\nb\0\0", 5), "", 0},
+        {"-z decrypt from standard input", {"decrypt", "-z"}, E("one\r\ntwo") + '\0', Clean(),
+         std::string("one\r\ntwo\0", 9), "", 0},
         {"decrypt --raw", {"--raw", "decrypt", E("Edit1"), E("")}, "", Clean(), ZeroFilled("Edit1"), "", 0},
         {"decrypt bytes as they are", {"decrypt", E("\xFF\xFE")}, "", Clean(), "\xFF\xFE\n", "", 0},
         {"failures go on with the next input",
@@ -106,7 +117,11 @@ TEST_F(CommandLineTest, Interface)
         {"key file over the environment", {"--key-file", "@crlf.key", "encrypt", "t"}, "",
          Clean({{"TEXTCIPHER_KEY_TEXT", "secret"}}), E("t", "file key") + "\n", "", 0},
         {"key file, = form", {"--key-file=@crlf.key", "encrypt", "t"}, "", Clean(), E("t", "file key") + "\n", "", 0},
-        {"empty key file", {"encrypt", "--key-file", "@empty.key", "t"}, "", Clean(), E("t", "") + "\n", "", 0},
+        {"empty first line", {"encrypt", "--key-file", "@blank-line.key", "t"}, "", Clean(), E("t", "") + "\n", "", 0},
+        {"byte-order mark of a key file", {"--key-file", "@bom.key", "encrypt", "t"}, "", Clean(),
+         E("t", "file key") + "\n", "", 0},
+        {"byte-order mark on standard input", {"--key-file", "-", "encrypt", "t"}, "\xEF\xBB\xBFpiped key\n", Clean(),
+         E("t", "piped key") + "\n", "", 0},
         {"key file of any bytes", {"encrypt", "--key-file", "@binary.key", "t"}, "", Clean(),
          E("t", std::string("k\0\xFF", 3)) + "\n", "", 0},
         {"key text from standard input", {"--key-file", "-", "encrypt", "t"}, "piped key\r\nrest\n", Clean(),
@@ -114,6 +129,12 @@ TEST_F(CommandLineTest, Interface)
         // Usage errors: one line on standard error, nothing on standard output.
         {"key from standard input needs arguments", {"--key-file", "-", "encrypt"}, "k\nt\n", Clean(), "",
          "textcipher-cli: --key-file - reads standard input, so the inputs must be arguments\n", 2},
+        {"key file of no bytes", {"encrypt", "--key-file", "@empty.key", "t"}, "", Clean(), "",
+         "textcipher-cli: key file '@empty.key' is empty\n", 2},
+        {"no bytes on standard input for the key", {"--key-file", "-", "encrypt", "t"}, "", Clean(), "",
+         "textcipher-cli: key file '-' is empty\n", 2},
+        {"two sources of the key text", {"--ask-key", "--key-file", "@crlf.key", "encrypt", "t"}, "", Clean(), "",
+         "textcipher-cli: --ask-key and --key-file both name the key text: give one\n", 2},
         {"unreadable key file", {"--key-file", "@missing.key", "encrypt", "t"}, "", Clean(), "", "*", 2},
         {"key file that is a folder", {"--key-file", "@", "encrypt", "t"}, "", Clean(), "", "*", 2},
         {"key file option without a file", {"encrypt", "t", "--key-file"}, "", Clean(), "",
@@ -153,7 +174,12 @@ TEST_F(CommandLineTest, Interface)
             EXPECT_TRUE(result.err.starts_with("textcipher-cli: cannot read key file ")) << result.err;
             EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         } else {
-            EXPECT_EQ(result.err, row.err);
+            std::string err = row.err;
+            if (const auto at = err.find("'@"); at != std::string::npos) {
+                const auto end = err.find('\'', at + 1);
+                err.replace(at + 1, end - at - 1, Path(err.substr(at + 2, end - at - 2)));
+            }
+            EXPECT_EQ(result.err, err);
         }
         EXPECT_EQ(result.status, row.status);
     }
@@ -164,8 +190,69 @@ TEST_F(CommandLineTest, Help)
     const auto result = RunProcess({TEXTCIPHER_CLI, "--help"}, "", Clean());
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.starts_with("Usage: textcipher-cli")) << result.out;
-    EXPECT_NE(result.out.find("--key-file"), std::string::npos);
+    for (const char* option : {"--key-file", "--ask-key", "--raw", "--null", "-h", "3 read or write error"})
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
     EXPECT_EQ(result.err, "");
+    const auto shortForm = RunProcess({TEXTCIPHER_CLI, "encrypt", "-h", "t"}, "", Clean());
+    EXPECT_EQ(shortForm.out, result.out);
+    EXPECT_EQ(shortForm.status, 0);
+}
+
+// A failing read of standard input or write of standard output ends the run
+// with a message naming the cause and status 3; what was written stays.
+TEST_F(CommandLineTest, InputAndOutputFailures)
+{
+    std::string lines;
+    for (int i = 0; i < 200000; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    std::ofstream(Path("many-lines.txt"), std::ios::binary) << lines;
+    struct Case {
+        const char* name;
+        const char* script;  // $0 is textcipher-cli, $1 a file of 200,000 lines
+        std::string err;
+    };
+    const Case cases[] = {
+        {"output on a full device", "\"$0\" encrypt a b > /dev/full",
+         "textcipher-cli: write error: No space left on device\n"},
+        {"many lines onto a full device", "\"$0\" encrypt < \"$1\" > /dev/full",
+         "textcipher-cli: write error: No space left on device\n"},
+        {"a folder as standard input", "\"$0\" encrypt < /", "textcipher-cli: read error: Is a directory\n"},
+        // With SIGPIPE ignored, a reader that has gone shows as EPIPE.
+        {"a closed pipe", "trap '' PIPE; \"$0\" encrypt < \"$1\" | head -c 1 > /dev/null; exit ${PIPESTATUS[0]}",
+         "textcipher-cli: write error: Broken pipe\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result =
+            RunProcess({"/bin/bash", "-c", c.script, TEXTCIPHER_CLI, Path("many-lines.txt")}, "", Clean());
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.status, 3);
+    }
+    // What went out before the failure stays out.
+    const auto partial = RunProcess({"/bin/bash", "-c", "trap '' PIPE; \"$0\" encrypt < \"$1\" | head -c 100000",
+                                     TEXTCIPHER_CLI, Path("many-lines.txt")},
+                                    "", Clean());
+    EXPECT_EQ(partial.out.size(), 100000u);
+    EXPECT_EQ(partial.out.substr(0, 41), E("line 0") + "\n");
+}
+
+// --ask-key reads the key text from the terminal without echoing it, and is
+// refused where there is none.
+TEST_F(CommandLineTest, AskKeyAtTheTerminal)
+{
+    const auto typed = testsupport::RunInTerminal({TEXTCIPHER_CLI, "--ask-key", "encrypt", "t"}, "Key text: ",
+                                                  "se\x7F\x7F"
+                                                  "secret\r",
+                                                  Clean());
+    EXPECT_EQ(typed.status, 0);
+    EXPECT_EQ(typed.out.find("secret"), std::string::npos) << "the key text was echoed: " << typed.out;
+    EXPECT_NE(typed.out.find("Key text: "), std::string::npos) << typed.out;
+    EXPECT_NE(typed.out.find(E("t", "secret")), std::string::npos) << typed.out;
+
+    const auto none = RunProcess({"/usr/bin/setsid", "-w", TEXTCIPHER_CLI, "--ask-key", "encrypt", "t"}, "", Clean());
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(none.err, "textcipher-cli: --ask-key needs a terminal to read the key text from\n");
+    EXPECT_EQ(none.status, 2);
 }
 
 // The key text is never written anywhere.

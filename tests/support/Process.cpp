@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 
@@ -79,9 +82,21 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     std::vector<std::string> env = Environment(environment);
     std::vector<char*> argPointers = Pointers(args);
     std::vector<char*> envPointers = Pointers(env);
+    // A child that ends without reading all its input must not take this
+    // process down with SIGPIPE; the child itself gets the default again.
+    std::signal(SIGPIPE, SIG_IGN);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argPointers[0], &actions, nullptr, argPointers.data(), envPointers.data());
+    const int spawned =
+        posix_spawn(&pid, argPointers[0], &actions, &attributes, argPointers.data(), envPointers.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     if (spawned != 0)
         throw std::runtime_error("spawn " + argv[0] + ": " + std::strerror(spawned));
     in.Close(0);
@@ -120,6 +135,60 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     in.Close(1);
     int status = 0;
     waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+ProcessResult RunInTerminal(const std::vector<std::string>& argv, const std::string& prompt, const std::string& typed,
+                            const std::map<std::string, std::optional<std::string>>& environment)
+{
+    std::vector<std::string> args = argv;
+    std::vector<std::string> env = Environment(environment);
+    std::vector<char*> argPointers = Pointers(args);
+    std::vector<char*> envPointers = Pointers(env);
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid < 0)
+        throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+    if (pid == 0) {
+        execve(argPointers[0], argPointers.data(), envPointers.data());
+        _exit(127);
+    }
+
+    ProcessResult result;
+    result.status = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool typedYet = false;
+    for (;;) {
+        if (!typedYet && result.out.find(prompt) != std::string::npos) {
+            if (write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
+                break;
+            typedYet = true;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd fd{terminal, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n <= 0)
+            break;  // EIO once the program has ended and closed its side
+        result.out.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(terminal);
+    int status = 0;
+    // The terminal closes as the program ends; give it a moment to be done.
+    for (int tries = 0; waitpid(pid, &status, WNOHANG) == 0; ++tries) {
+        if (tries == 100 || std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return result;
+        }
+        usleep(50000);
+    }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }

@@ -21,4 +21,11 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input = {},
                          const std::map<std::string, std::optional<std::string>>& environment = {});
 
+// Runs a program on a new pseudo-terminal as its controlling terminal, with
+// standard input, output and error all on it: waits until the terminal shows
+// prompt, then types typed. out is everything the terminal showed, err is
+// empty. Every wait is bounded.
+ProcessResult RunInTerminal(const std::vector<std::string>& argv, const std::string& prompt, const std::string& typed,
+                            const std::map<std::string, std::optional<std::string>>& environment = {});
+
 }  // namespace testsupport

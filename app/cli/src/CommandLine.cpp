@@ -1,14 +1,14 @@
 #include "cli/CommandLine.h"
 
+#include "Files.h"
+#include "Terminal.h"
+#include "UsageError.h"
+
 #include "platform/Exceptions.h"
 #include "settings/Charset.h"
 #include "settings/KeyText.h"
 #include "text/TextRoutines.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -20,8 +20,8 @@ namespace {
 constexpr std::string_view ProgramName = "textcipher-cli";
 
 constexpr std::string_view HelpText =
-    "Usage: textcipher-cli [--key-file FILE] encrypt [TEXT...]\n"
-    "       textcipher-cli [--key-file FILE] [--raw] decrypt [CIPHERTEXT...]\n"
+    "Usage: textcipher-cli [OPTION...] encrypt [TEXT...]\n"
+    "       textcipher-cli [OPTION...] [--raw] decrypt [CIPHERTEXT...]\n"
     "\n"
     "Writes one ciphertext text, or one decrypted text, per input: each argument,\n"
     "or with none each line of standard input (without its line break).\n"
@@ -29,25 +29,30 @@ constexpr std::string_view HelpText =
     "  --key-file FILE  the key text is FILE's first line ('-': standard input,\n"
     "                   when the inputs are arguments); else TEXTCIPHER_KEY_TEXT\n"
     "                   when set, else \"731\"\n"
+    "  --ask-key        ask for the key text at the terminal, without echo\n"
     "  --raw            decrypt: write every decrypted byte, the zero fill\n"
     "                   included, and no line break\n"
+    "  -z, --null       inputs on standard input and outputs end with a NUL\n"
+    "                   byte instead of a line break\n"
     "  --               what follows is inputs, even if it begins with '-'\n"
-    "  --help, --version\n"
+    "  -h, --help, --version\n"
     "\n"
     "TEXTCIPHER_ENCODING names the code page texts are encrypted in (default UTF-8).\n"
-    "Exit status: 0 all inputs done, 1 an input failed, 2 usage error.\n";
+    "Exit status: 0 all inputs done, 1 an input failed, 2 usage error,\n"
+    "3 read or write error on standard input or output.\n";
+
+// A UTF-8 byte-order mark, which editors on Windows put at the start of a file.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 struct Options {
     std::optional<std::string> command;
     std::optional<std::string> keyFile;
+    bool askKey = false;
     bool raw = false;
+    bool null = false;
     bool help = false;
     bool version = false;
     std::vector<std::string> inputs;
-};
-
-struct UsageError {
-    std::string message;
 };
 
 Options Parse(std::span<const std::string> arguments)
@@ -59,24 +64,28 @@ Options Parse(std::span<const std::string> arguments)
         if (!optionsEnded && argument == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-            if (argument == "--help") {
+            if (argument == "--help" || argument == "-h") {
                 options.help = true;
             } else if (argument == "--version") {
                 options.version = true;
             } else if (argument == "--raw") {
                 options.raw = true;
+            } else if (argument == "--null" || argument == "-z") {
+                options.null = true;
+            } else if (argument == "--ask-key") {
+                options.askKey = true;
             } else if (argument == "--key-file") {
                 if (++i == arguments.size())
-                    throw UsageError{"--key-file needs a file"};
+                    throw EUsageError("--key-file needs a file");
                 options.keyFile = arguments[i];
             } else if (argument.starts_with("--key-file=")) {
                 options.keyFile = argument.substr(std::string_view("--key-file=").size());
             } else {
-                throw UsageError{"unknown option '" + argument + "'"};
+                throw EUsageError("unknown option '" + argument + "'");
             }
         } else if (!options.command) {
             if (argument != "encrypt" && argument != "decrypt")
-                throw UsageError{"unknown command '" + argument + "'"};
+                throw EUsageError("unknown command '" + argument + "'");
             options.command = argument;
         } else {
             options.inputs.push_back(argument);
@@ -85,47 +94,61 @@ Options Parse(std::span<const std::string> arguments)
     return options;
 }
 
-// The first line of a key file, without its line break.
-std::string FirstLine(std::istream& in)
+// A key file's first line, without its line break, as the key text: a
+// byte-order mark and a "\r" before the line break are not part of it.
+std::string KeyLineText(std::string line)
 {
-    std::string line;
-    std::getline(in, line);
-    if (!line.empty() && line.back() == '\r')
+    if (line.starts_with(ByteOrderMark))
+        line.erase(0, ByteOrderMark.size());
+    if (line.ends_with('\r'))
         line.pop_back();
     return line;
 }
 
-std::string ReadKeyText(const Options& options, std::istream& in)
+// A key file of no bytes at all is almost surely a mistake, where an empty
+// first line is not.
+EUsageError EmptyKeyFile(const std::string& name)
 {
+    return EUsageError("key file '" + name + "' is empty");
+}
+
+// The key text as UTF-8 (or as bytes), from the source the options name.
+std::string ReadKeyText(const Options& options, int input)
+{
+    if (options.askKey && options.keyFile)
+        throw EUsageError("--ask-key and --key-file both name the key text: give one");
+    if (options.askKey)
+        return AskKeyText();
     if (!options.keyFile)
         return KeyText();
     if (*options.keyFile == "-") {
         if (options.inputs.empty())
-            throw UsageError{"--key-file - reads standard input, so the inputs must be arguments"};
-        return FirstLine(in);
+            throw EUsageError("--key-file - reads standard input, so the inputs must be arguments");
+        TRecordReader reader(input, '\n');
+        std::string line;
+        if (!reader.Next(line))
+            throw EmptyKeyFile("-");
+        return KeyLineText(std::move(line));
     }
-    const auto unreadable = [&](int error) {
-        return UsageError{"cannot read key file '" + *options.keyFile + "': " + std::strerror(error)};
-    };
-    std::ifstream file(*options.keyFile, std::ios::binary);
-    if (!file)
-        throw unreadable(errno);
-    // A folder opens but reads as empty; it must not pass as the empty key.
-    std::error_code ignored;
-    if (std::filesystem::is_directory(*options.keyFile, ignored))
-        throw unreadable(EISDIR);
-    std::string line = FirstLine(file);
-    if (file.bad())
-        throw unreadable(EIO);
-    return line;
+    std::string start = ReadKeyFileStart(*options.keyFile);
+    if (start.empty())
+        throw EmptyKeyFile(*options.keyFile);
+    if (start.ends_with('\n'))
+        start.pop_back();
+    return KeyLineText(std::move(start));
 }
 
-// Runs one input; a failure is reported with its number and the run goes on.
-class Runner {
+// Runs inputs one by one and writes their results. A failing input is
+// reported with its number and the run goes on; a failing write raises
+// EWriteError, which ends the run.
+class TRunner {
 public:
-    Runner(const Options& options, TCharset charset, std::string keyText, std::ostream& out, std::ostream& err)
+    TRunner(const Options& options, TCharset charset, std::string keyText, TOutputFile& out, std::ostream& err,
+            bool flushEach)
         : encrypt_(*options.command == "encrypt"),
           raw_(options.raw),
+          separator_(options.null ? '\0' : '\n'),
+          flushEach_(flushEach),
           charset_(std::move(charset)),
           keyText_(std::move(keyText)),
           out_(out),
@@ -136,80 +159,106 @@ public:
     void Run(std::string_view input)
     {
         ++number_;
-        try {
-            if (encrypt_) {
-                out_ << EncryptTextToHex(charset_.FromUtf8(input), keyText_) << '\n';
-                return;
-            }
-            const std::string bytes = DecryptHexToText(charset_.FromUtf8(input), keyText_);
-            if (raw_)
-                out_ << bytes;
-            else
-                out_ << ShownText(bytes, charset_) << '\n';
-        } catch (...) {
-            failed_ = true;
-            err_ << ProgramName << ": " << number_ << ": "
-                 << charset_.ToUtf8(platform::MessageWithPeriod(platform::CurrentExceptionMessage())) << '\n';
-        }
+        std::string result;
+        if (!Convert(input, result))
+            return;
+        out_.Write(result);
+        if (!raw_)
+            out_.Write(separator_);
+        if (flushEach_)
+            out_.Flush();
     }
 
     bool Failed() const { return failed_; }
 
 private:
+    // The result of one input; false, with the failure reported, when it has
+    // none.
+    bool Convert(std::string_view input, std::string& result)
+    {
+        try {
+            if (encrypt_) {
+                result = EncryptTextToHex(charset_.FromUtf8(input), keyText_);
+            } else {
+                result = DecryptHexToText(charset_.FromUtf8(input), keyText_);
+                if (!raw_)
+                    result = ShownText(result, charset_);
+            }
+            return true;
+        } catch (...) {
+            failed_ = true;
+            err_ << ProgramName << ": " << number_ << ": "
+                 << charset_.ToUtf8(platform::MessageWithPeriod(platform::CurrentExceptionMessage())) << '\n';
+            return false;
+        }
+    }
+
     bool encrypt_;
     bool raw_;
+    char separator_;
+    bool flushEach_;
     TCharset charset_;
     std::string keyText_;
-    std::ostream& out_;
+    TOutputFile& out_;
     std::ostream& err_;
     long long number_ = 0;
     bool failed_ = false;
 };
 
-}  // namespace
-
-int RunCommandLine(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err)
+int Run(std::span<const std::string> arguments, int input, int output, std::ostream& err)
 {
-    std::optional<Runner> runner;
-    Options options;
-    try {
-        options = Parse(arguments);
-        if (options.help) {
-            out << HelpText;
-            return 0;
-        }
-        if (options.version) {
-            out << ProgramName << ' ' << TEXTCIPHER_VERSION << '\n';
-            return 0;
-        }
-        if (!options.command)
-            throw UsageError{"no command: give encrypt or decrypt (see --help)"};
-        if (options.raw && *options.command != "decrypt")
-            throw UsageError{"--raw applies to decrypt only"};
-        TCharset charset = CharsetSetting();
-        std::string keyText = charset.FromUtf8(ReadKeyText(options, in));
-        runner.emplace(options, std::move(charset), std::move(keyText), out, err);
-    } catch (const UsageError& error) {
-        err << ProgramName << ": " << error.message << '\n';
-        return 2;
-    } catch (const ECharsetError& error) {
-        err << ProgramName << ": " << error.Message() << '\n';
-        return 2;
+    const Options options = Parse(arguments);
+    TOutputFile out(output);
+    if (options.help || options.version) {
+        if (options.help)
+            out.Write(HelpText);
+        else
+            out.Write(std::string(ProgramName) + " " + TEXTCIPHER_VERSION + "\n");
+        out.Flush();
+        return ExitSuccess;
     }
+    if (!options.command)
+        throw EUsageError("no command: give encrypt or decrypt (see --help)");
+    if (options.raw && *options.command != "decrypt")
+        throw EUsageError("--raw applies to decrypt only");
+    TCharset charset = CharsetSetting();
+    std::string keyText = charset.FromUtf8(ReadKeyText(options, input));
+    // Typed lines are answered at once; from a pipe, results go out in large
+    // pieces.
+    TRunner runner(options, std::move(charset), std::move(keyText), out, err, IsTerminal(input));
 
     if (!options.inputs.empty()) {
-        for (const std::string& input : options.inputs)
-            runner->Run(input);
+        for (const std::string& argument : options.inputs)
+            runner.Run(argument);
     } else {
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            runner->Run(line);
+        TRecordReader reader(input, options.null ? '\0' : '\n');
+        std::string record;
+        while (reader.Next(record)) {
+            if (!options.null && record.ends_with('\r'))
+                record.pop_back();
+            runner.Run(record);
         }
     }
-    out.flush();
-    return runner->Failed() ? 1 : 0;
+    out.Flush();
+    return runner.Failed() ? ExitInputFailed : ExitSuccess;
+}
+
+}  // namespace
+
+int RunCommandLine(std::span<const std::string> arguments, int input, int output, std::ostream& err)
+{
+    try {
+        return Run(arguments, input, output, err);
+    } catch (const EUsageError& error) {
+        err << ProgramName << ": " << error.Message() << '\n';
+        return ExitUsage;
+    } catch (const ECharsetError& error) {
+        err << ProgramName << ": " << error.Message() << '\n';
+        return ExitUsage;
+    } catch (const platform::EStreamError& error) {
+        err << ProgramName << ": " << error.Message() << '\n';
+        return ExitIOError;
+    }
 }
 
 }  // namespace textcipher

@@ -1,15 +1,22 @@
 #pragma once
 
-#include <istream>
 #include <ostream>
 #include <span>
 #include <string>
 
 namespace textcipher {
 
+// Exit statuses of textcipher-cli.
+enum ExitStatus : int {
+    ExitSuccess = 0,      // every input done
+    ExitInputFailed = 1,  // an input failed; the others were done
+    ExitUsage = 2,        // the command line cannot be run as given
+    ExitIOError = 3,      // standard input or output failed; the run stopped there
+};
+
 // textcipher-cli with its arguments (the program name left out), reading
-// inputs from in when no input argument is given. Returns the exit status:
-// 0 when every input succeeded, 1 when any failed, 2 for a usage error.
-int RunCommandLine(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err);
+// inputs from the file descriptor input when no input argument is given and
+// writing results to output; messages go to err.
+int RunCommandLine(std::span<const std::string> arguments, int input, int output, std::ostream& err);
 
 }  // namespace textcipher

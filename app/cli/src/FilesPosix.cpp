@@ -1,0 +1,141 @@
+#include "Files.h"
+
+#include "UsageError.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Wipe.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace textcipher {
+
+namespace {
+
+constexpr std::size_t BlockSize = 1 << 16;
+
+std::string Cause(int error)
+{
+    return std::strerror(error);
+}
+
+}  // namespace
+
+TRecordReader::TRecordReader(int fd, char separator) : fd_(fd), separator_(separator), buffer_(BlockSize, '\0')
+{
+}
+
+bool TRecordReader::Fill()
+{
+    for (;;) {
+        const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
+        if (n >= 0) {
+            begin_ = 0;
+            end_ = static_cast<std::size_t>(n);
+            return n > 0;
+        }
+        if (errno != EINTR)
+            throw platform::EReadError("read error: " + Cause(errno));
+    }
+}
+
+bool TRecordReader::Next(std::string& record)
+{
+    record.clear();
+    bool any = false;
+    for (;;) {
+        if (begin_ == end_ && !Fill())
+            return any;
+        any = true;
+        const char* start = buffer_.data() + begin_;
+        const auto* found = static_cast<const char*>(std::memchr(start, separator_, end_ - begin_));
+        if (found != nullptr) {
+            record.append(start, static_cast<std::size_t>(found - start));
+            begin_ += static_cast<std::size_t>(found - start) + 1;
+            return true;
+        }
+        record.append(start, end_ - begin_);
+        begin_ = end_;
+    }
+}
+
+TOutputFile::TOutputFile(int fd) : fd_(fd)
+{
+    buffer_.reserve(BlockSize);
+}
+
+void TOutputFile::Write(std::string_view bytes)
+{
+    if (buffer_.size() + bytes.size() > BlockSize) {
+        Flush();
+        if (bytes.size() >= BlockSize) {
+            WriteAll(bytes);
+            return;
+        }
+    }
+    buffer_.append(bytes);
+}
+
+void TOutputFile::Flush()
+{
+    // The buffer is emptied first: after a failure nothing is tried again.
+    const std::string pending = std::move(buffer_);
+    buffer_.clear();
+    buffer_.reserve(BlockSize);
+    WriteAll(pending);
+}
+
+void TOutputFile::WriteAll(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw platform::EWriteError("write error: " + Cause(errno));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+std::string ReadKeyFileStart(const std::string& path)
+{
+    const auto unreadable = [&](int error) {
+        return EUsageError("cannot read key file '" + path + "': " + Cause(error));
+    };
+    struct Descriptor {
+        int fd;
+        ~Descriptor()
+        {
+            if (fd >= 0)
+                close(fd);
+        }
+    } file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0)
+        throw unreadable(errno);
+    std::string start;
+    platform::Wiped<std::array<char, 4096>> block;
+    while (start.find('\n') == std::string::npos) {
+        const ssize_t n = read(file.fd, block.value.data(), block.value.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw unreadable(errno);
+        if (n == 0)
+            return start;
+        start.append(block.value.data(), static_cast<std::size_t>(n));
+    }
+    start.resize(start.find('\n') + 1);
+    return start;
+}
+
+bool IsTerminal(int fd)
+{
+    return isatty(fd) != 0;
+}
+
+}  // namespace textcipher

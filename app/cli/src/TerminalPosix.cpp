@@ -1,0 +1,136 @@
+#include "Terminal.h"
+
+#include "UsageError.h"
+
+#include "platform/Wipe.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string_view>
+
+namespace textcipher {
+
+namespace {
+
+constexpr std::string_view Prompt = "Key text: ";
+
+// The terminal, open for the length of one question, its settings given back
+// however the question ends.
+class TTerminal {
+public:
+    TTerminal() : fd_(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC))
+    {
+        if (fd_ < 0 || tcgetattr(fd_, &saved_) != 0) {
+            Close();
+            throw EUsageError("--ask-key needs a terminal to read the key text from");
+        }
+        // Characters one at a time, unechoed; Ctrl+C arrives as a byte, so the
+        // settings are given back before the program is interrupted.
+        termios quiet = saved_;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG);
+        quiet.c_cc[VMIN] = 1;
+        quiet.c_cc[VTIME] = 0;
+        tcsetattr(fd_, TCSAFLUSH, &quiet);
+    }
+    ~TTerminal()
+    {
+        Restore();
+        Close();
+    }
+    TTerminal(const TTerminal&) = delete;
+    TTerminal& operator=(const TTerminal&) = delete;
+
+    void Write(std::string_view text) const
+    {
+        while (!text.empty()) {
+            const ssize_t n = write(fd_, text.data(), text.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            text.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+
+    // The next byte typed, or -1 when the terminal has gone.
+    int ReadByte() const
+    {
+        for (;;) {
+            unsigned char byte = 0;
+            const ssize_t n = read(fd_, &byte, 1);
+            if (n == 1)
+                return byte;
+            if (n < 0 && errno == EINTR)
+                continue;
+            return -1;
+        }
+    }
+
+    void Restore()
+    {
+        if (fd_ >= 0 && !restored_)
+            tcsetattr(fd_, TCSAFLUSH, &saved_);
+        restored_ = true;
+    }
+
+private:
+    void Close()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_;
+    termios saved_{};
+    bool restored_ = false;
+};
+
+// Drops the last UTF-8 character of text, so that one Backspace takes back
+// one character whatever its length.
+void EraseLastCharacter(std::string& text)
+{
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((byte & 0xC0) != 0x80)
+            return;
+    }
+}
+
+}  // namespace
+
+std::string AskKeyText()
+{
+    TTerminal terminal;
+    terminal.Write(Prompt);
+    std::string key;
+    key.reserve(256);  // so that typing seldom leaves copies behind
+    for (;;) {
+        const int byte = terminal.ReadByte();
+        if (byte < 0 || byte == '\n' || byte == '\r' || (byte == 0x04 && key.empty()))
+            break;
+        if (byte == 0x03) {
+            platform::SecureWipe(key.data(), key.size());
+            terminal.Restore();
+            terminal.Write("\n");
+            std::raise(SIGINT);
+            // SIGINT is ignored: the question ends unanswered.
+            throw EUsageError("no key text: the question was interrupted");
+        }
+        if (byte == 0x7F || byte == 0x08)
+            EraseLastCharacter(key);
+        else if (byte == 0x15)
+            key.clear();
+        else if (byte >= 0x20 || byte == '\t')
+            key.push_back(static_cast<char>(byte));
+    }
+    terminal.Write("\n");
+    return key;
+}
+
+}  // namespace textcipher
