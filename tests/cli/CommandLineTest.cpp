@@ -146,6 +146,9 @@ TEST_F(CommandLineTest, Interface)
          "textcipher-cli: --raw applies to decrypt only\n", 2},
         {"unknown character set", {"encrypt", "t"}, "", Clean({{"TEXTCIPHER_ENCODING", "no-such-charset"}}), "",
          "textcipher-cli: Unknown character set \"no-such-charset\" in TEXTCIPHER_ENCODING\n", 2},
+        {"character set that cannot carry the format", {"decrypt", "00"}, "", Clean({{"TEXTCIPHER_ENCODING", "UTF-16LE"}}), "",
+         "textcipher-cli: Character set \"UTF-16LE\" in TEXTCIPHER_ENCODING cannot carry ciphertext texts: it does not "
+         "hold the ASCII characters as the same single bytes\n", 2},
         {"version", {"--version"}, "", Clean(), "textcipher-cli 0.1.0\n", "", 0},
         // A code page: converted on the way in and out, as the window does.
         {"code page in", {"encrypt", Utf8Text, "a\xE6\xBC\xA2" "b"}, "",

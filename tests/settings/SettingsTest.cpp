@@ -25,7 +25,7 @@ const Conversion RoundTrips[] = {
     // clang-format on
     {"windows-1252", "", ""},
     {"ISO-8859-15", "\u20ac", "\xA4"},
-    {"SHIFT_JIS", "\u6f22\u5b57", "\x8A\xBF\x8E\x9A"},
+    {"EUC-JP", "\u6f22\u5b57", "\xB4\xC1\xBB\xFA"},
     // clang-format off
     {"CP932", "a\u3042b", "a\x82\xA0" "b"},
     // clang-format on
@@ -56,8 +56,8 @@ TEST(Charset, InvalidBytesBecomeReplacementCharacters)
     EXPECT_EQ(TCharset::Named("windows-1252").ToUtf8("a\x81" "b\x8D"), "a\uFFFDb\uFFFD");
     // clang-format on
     // A lead byte with no trail byte at the end, and one with a bad trail.
-    EXPECT_EQ(TCharset::Named("SHIFT_JIS").ToUtf8("a\x8A"), "a\uFFFD");
-    EXPECT_EQ(TCharset::Named("SHIFT_JIS").ToUtf8("\x8A\x01z"), "\uFFFD\x01z");
+    EXPECT_EQ(TCharset::Named("CP932").ToUtf8("a\x8A"), "a\uFFFD");
+    EXPECT_EQ(TCharset::Named("CP932").ToUtf8("\x8A\x01z"), "\uFFFD\x01z");
 }
 
 TEST(Charset, Utf8KeepsBytesAsTheyAre)
@@ -80,14 +80,36 @@ TEST(Charset, LongTextsConvertWhole)
     EXPECT_EQ(TCharset::Named("windows-1252").FromUtf8(utf8), expected);
 }
 
-TEST(Charset, UnknownNameIsAnError)
+// Names refused, and why: unknown to iconv, or holding ASCII otherwise than
+// as the same single bytes, so that neither ciphertext texts nor messages
+// would survive.
+TEST(Charset, RefusedNames)
 {
-    try {
-        TCharset::Named("no-such-charset");
-        ADD_FAILURE() << "accepted";
-    } catch (const textcipher::ECharsetError& e) {
-        EXPECT_EQ(e.Message(), "Unknown character set \"no-such-charset\" in TEXTCIPHER_ENCODING");
+    const auto unusable = [](const std::string& name) {
+        return "Character set \"" + name +
+               "\" in TEXTCIPHER_ENCODING cannot carry ciphertext texts: it does not hold the ASCII characters as "
+               "the same single bytes";
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"no-such-charset", "Unknown character set \"no-such-charset\" in TEXTCIPHER_ENCODING"},
+        {"UTF-16LE", unusable("UTF-16LE")},
+        {"UTF-16", unusable("UTF-16")},
+        {"UTF-32", unusable("UTF-32")},
+        {"UCS-2", unusable("UCS-2")},
+        {"UTF-7", unusable("UTF-7")},          // "+" starts an escape
+        {"IBM037", unusable("IBM037")},        // EBCDIC
+        {"SHIFT_JIS", unusable("SHIFT_JIS")},  // "\\" and "~" are yen and overline
+    };
+    for (const auto& [name, message] : cases) {
+        try {
+            TCharset::Named(name);
+            ADD_FAILURE() << name << " accepted";
+        } catch (const textcipher::ECharsetError& e) {
+            EXPECT_EQ(e.Message(), message);
+        }
     }
+    for (const char* name : {"windows-1252", "CP932", "EUC-JP", "ISO-2022-JP", "GB18030", "KOI8-R", "utf8"})
+        EXPECT_NO_THROW(TCharset::Named(name)) << name;
 }
 
 // Settings come from the environment; each case sets and restores it.

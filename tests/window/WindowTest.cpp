@@ -359,15 +359,30 @@ private slots:
         QCOMPARE(Field("Edit3")->text(), decrypted);
     }
 
-    void unknownCharset()
+    void refusedCharset_data()
     {
-        qputenv("TEXTCIPHER_ENCODING", "no-such-charset");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("unknown") << QByteArray("no-such-charset")
+                                 << QStringLiteral("Unknown character set \"no-such-charset\" in TEXTCIPHER_ENCODING.");
+        QTest::newRow("not ASCII-compatible")
+            << QByteArray("UTF-16LE")
+            << QStringLiteral(
+                   "Character set \"UTF-16LE\" in TEXTCIPHER_ENCODING cannot carry ciphertext texts: it does "
+                   "not hold the ASCII characters as the same single bytes.");
+    }
+
+    void refusedCharset()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        qputenv("TEXTCIPHER_ENCODING", name);
         bool initialized = true;
-        const QString shown = OneErrorBox(WithMessageBoxes([&] { initialized = application_.Initialize(); }));
+        const QString text = OneErrorBox(WithMessageBoxes([&] { initialized = application_.Initialize(); }));
         qunsetenv("TEXTCIPHER_ENCODING");
         QVERIFY(application_.Initialize());
         QVERIFY(!initialized);
-        QCOMPARE(shown, QStringLiteral("Unknown character set \"no-such-charset\" in TEXTCIPHER_ENCODING."));
+        QCOMPARE(text, shown);
     }
 
     // What each kind of exception shows, and the period rule on the

@@ -88,13 +88,30 @@ std::string Convert(const IconvHandle& handle, std::string_view input, std::stri
     return output;
 }
 
+// Space to "~": the digits, letters and punctuation of ASCII.
+std::string PrintableAscii()
+{
+    std::string ascii;
+    for (char c = ' '; c <= '~'; ++c)
+        ascii.push_back(c);
+    return ascii;
+}
+
 }  // namespace
 
 TCharset TCharset::Named(std::string name)
 {
     if (!Open(name, "UTF-8") || !Open("UTF-8", name))
         throw ECharsetError("Unknown character set \"" + name + "\" in TEXTCIPHER_ENCODING");
-    return TCharset(std::move(name));
+    // Ciphertext texts and messages are ASCII; a set that writes ASCII
+    // otherwise (UTF-16, UTF-7, EBCDIC) would garble both.
+    TCharset charset(std::move(name));
+    const std::string ascii = PrintableAscii();
+    if (charset.FromUtf8(ascii) != ascii || charset.ToUtf8(ascii) != ascii)
+        throw ECharsetError("Character set \"" + charset.name_ +
+                            "\" in TEXTCIPHER_ENCODING cannot carry ciphertext texts: it does not hold the ASCII "
+                            "characters as the same single bytes");
+    return charset;
 }
 
 std::string TCharset::FromUtf8(std::string_view utf8) const

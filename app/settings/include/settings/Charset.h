@@ -21,7 +21,8 @@ class TCharset {
 public:
     // UTF-8, where both conversions leave the bytes as they are.
     TCharset() = default;
-    // Raises ECharsetError when iconv knows no such name.
+    // Raises ECharsetError when iconv knows no such name, or when the set does
+    // not hold the printable ASCII characters as the same single bytes.
     static TCharset Named(std::string name);
 
     const std::string& Name() const { return name_; }
