@@ -17,6 +17,7 @@ struct SeenBox {
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
     Qt::WindowModality modality;
+    QWidget* owner;
 };
 
 inline QList<SeenBox> WithMessageBoxes(const std::function<void()>& action)
@@ -28,7 +29,8 @@ inline QList<SeenBox> WithMessageBoxes(const std::function<void()>& action)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible())
             return;
-        seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->windowModality()});
+        seen.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->windowModality(),
+                     box->parentWidget()});
         box->button(QMessageBox::Ok)->click();
     });
     closer.start();

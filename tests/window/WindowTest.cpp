@@ -7,8 +7,13 @@
 #include "framework/TApplication.h"
 #include "text/TextRoutines.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -94,12 +99,6 @@ private:
     QPushButton* Button(const char* name) { return form_->findChild<QPushButton*>(QString::fromLatin1(name)); }
 
     void Click(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
-
-    // Clicks a button expecting one error box; returns its text.
-    QString ClickExpectingError(const char* button)
-    {
-        return OneErrorBox(WithMessageBoxes([&] { Click(button); }));
-    }
 
     QString ClickOnThrowingForm(ThrowingForm& form, const QString& button)
     {
@@ -255,6 +254,81 @@ private slots:
         QCOMPARE(Field("Edit3")->text(), QStringLiteral("Edit1"));
     }
 
+    // A pasted or dropped text enters a field only up to its first line
+    // break, so a ciphertext text copied from a terminal decrypts.
+    void pastedLineBreaks_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("taken");
+        const QString hex = QString::fromStdString(textcipher::EncryptTextToHex("pasted", "731"));
+        for (const char* way : {"Ctrl+V", "Shift+Insert", "context menu", "drop"}) {
+            const auto row = [&](const char* name, const QString& pasted, const QString& taken) {
+                QTest::addRow("%s, %s", way, name) << QString::fromLatin1(way) << pasted << taken;
+            };
+            row("LF", hex + QStringLiteral("\n"), hex);
+            row("CR", QStringLiteral("one\rtwo"), QStringLiteral("one"));
+            row("CRLF", QStringLiteral("one\r\ntwo\r\n"), QStringLiteral("one"));
+            row("no line break", QStringLiteral("one two"), QStringLiteral("one two"));
+        }
+    }
+
+    void pastedLineBreaks()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, pasted);
+        QFETCH(QString, taken);
+        QLineEdit* edit2 = Field("Edit2");
+        edit2->clear();
+        edit2->setFocus();
+        if (way == QLatin1String("drop")) {
+            QMimeData data;
+            data.setText(pasted);
+            QDropEvent drop(QPointF(2, edit2->height() / 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            // Straight to the field: the application delivers a drop only
+            // during a drag of the platform's.
+            static_cast<QObject*>(edit2)->event(&drop);
+            QVERIFY(drop.isAccepted());
+        } else {
+            QApplication::clipboard()->setText(pasted);
+            if (way == QLatin1String("Ctrl+V")) {
+                QTest::keyClick(edit2, Qt::Key_V, Qt::ControlModifier);
+            } else if (way == QLatin1String("Shift+Insert")) {
+                QTest::keyClick(edit2, Qt::Key_Insert, Qt::ShiftModifier);
+            } else {
+                QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), edit2->mapToGlobal(QPoint(2, 2)));
+                QApplication::sendEvent(edit2, &menuEvent);
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu != nullptr);
+                const auto actions = menu->actions();
+                const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+                    return action->text().startsWith(QLatin1String("&Paste"));
+                });
+                QVERIFY(paste != actions.end());
+                (*paste)->trigger();
+                menu->close();
+            }
+        }
+        QCOMPARE(edit2->text(), taken);
+        if (taken == QString::fromStdString(textcipher::EncryptTextToHex("pasted", "731"))) {
+            Click("decrypt");
+            QCOMPARE(Field("Edit3")->text(), QStringLiteral("pasted"));
+        }
+    }
+
+    // Pasted into the middle, the first line replaces the selection.
+    void pasteReplacesTheSelection()
+    {
+        QLineEdit* edit1 = Field("Edit1");
+        edit1->setFocus();
+        edit1->setSelection(1, 3);
+        QApplication::clipboard()->setText(QStringLiteral("XY\nZ"));
+        QTest::keyClick(edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit1->text(), QStringLiteral("EXY1"));
+        QTest::keyClick(edit1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit1->text(), QStringLiteral("Edit1"));
+    }
+
     void decryptFailures_data()
     {
         QTest::addColumn<QString>("ciphertext");
@@ -272,13 +346,36 @@ private slots:
         QFETCH(QString, ciphertext);
         QFETCH(QString, message);
         Field("Edit2")->setText(ciphertext);
-        QCOMPARE(ClickExpectingError("decrypt"), message);
+        const QList<SeenBox> boxes = WithMessageBoxes([&] { Click("decrypt"); });
+        QCOMPARE(OneErrorBox(boxes), message);
+        QCOMPARE(boxes.front().owner, form_.get());
         QCOMPARE(Field("Edit3")->text(), QStringLiteral("Edit3"));
         QCOMPARE(Field("Edit2")->text(), ciphertext);
         // Focus and active window come back to where they were.
         QTRY_COMPARE(QApplication::activeWindow(), form_.get());
         QCOMPARE(QApplication::focusWidget(), Button("decrypt"));
         ExpectButtonsWork();
+    }
+
+    // A click that comes while no window of the program is active, as from
+    // a script or assistive software: the box belongs to the form, and the
+    // form and its focus come back after it.
+    void failureWhileNoWindowIsActive()
+    {
+        form_.reset();
+        TForm1& form = application_.CreateForm<TForm1>();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QApplication::setActiveWindow(nullptr);
+        QTRY_VERIFY(QApplication::activeWindow() == nullptr);
+        const QList<SeenBox> boxes =
+            WithMessageBoxes([&] { form.findChild<QPushButton*>(QStringLiteral("decrypt"))->click(); });
+        QCOMPARE(OneErrorBox(boxes), QStringLiteral("'0xit' is not a valid integer value."));
+        QCOMPARE(boxes.front().owner, &form);
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
+        QCOMPARE(QApplication::focusWidget(), form.findChild<QLineEdit*>(QStringLiteral("Edit1")));
+        QCOMPARE(form.findChild<QLineEdit*>(QStringLiteral("Edit3"))->text(), QStringLiteral("Edit3"));
+        form.hide();
     }
 
     void emptyText()

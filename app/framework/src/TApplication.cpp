@@ -68,8 +68,15 @@ int TApplication::Run()
 
 void TApplication::ShowException(std::string_view message)
 {
-    const QPointer<QWidget> active = QApplication::activeWindow();
-    const QPointer<QWidget> focus = QApplication::focusWidget();
+    // A click can come while no window of ours is active (a script,
+    // assistive software); the box then belongs to the main form, which gets
+    // the focus back afterwards.
+    QPointer<QWidget> active = QApplication::activeWindow();
+    if (!active)
+        active = mainForm_.get();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    if (!focus && active)
+        focus = active->focusWidget();
     QMessageBox box(QMessageBox::Critical, title_, Decode(platform::MessageWithPeriod(message), charset_),
                     QMessageBox::Ok, active);
     box.setTextFormat(Qt::PlainText);

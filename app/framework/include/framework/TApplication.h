@@ -47,8 +47,9 @@ public:
 
     // The default presentation of a failure: an application-modal error box
     // with one OK button, captioned with the title; its text is the message
-    // (bytes in the character set) with a period by platform::MessageWithPeriod. The
-    // active window and focus get back what they had when it closes.
+    // (bytes in the character set) with a period by platform::MessageWithPeriod.
+    // It belongs to the active window, or to the main form when none is
+    // active; that window and its focus get back what they had when it closes.
     void ShowException(std::string_view message);
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 
 namespace textcipher {
@@ -7,7 +8,9 @@ namespace textcipher {
 // A single-line field with the designed platform's habits: no length limit
 // of its own, and a selection that outlives losing the focus, so a click on
 // a button leaves it as it was. Entering from the keyboard selects the whole
-// text, a mouse click leaves the selection to the click.
+// text, a mouse click leaves the selection to the click. A text that comes
+// in by paste, drop or the middle button's selection is taken only up to its
+// first line break, as a single-line field takes it.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -15,8 +18,20 @@ public:
     explicit TEdit(QWidget* parent = nullptr);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // Puts the clipboard's text (of mode), up to its first line break, in
+    // place of the selection or at the cursor.
+    void PasteFirstLine(QClipboard::Mode mode);
 };
+
+// text up to its first line break (LF, CR or CRLF), or all of it.
+QString FirstLine(const QString& text);
 
 }  // namespace textcipher
