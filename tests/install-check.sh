@@ -23,4 +23,12 @@ desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 file -b "$prefix/share/icons/hicolor/32x32/apps/$id.png" | grep -q "PNG image data, 32 x 32, 4-bit colormap" ||
     { echo "FAIL: the icon is not a 32 x 32, 16-colour PNG" >&2; exit 1; }
+for size in 48 64 128 256; do
+    file -b "$prefix/share/icons/hicolor/${size}x$size/apps/$id.png" | grep -q "PNG image data, $size x $size," ||
+        { echo "FAIL: no $size x $size icon" >&2; exit 1; }
+done
+# Desktops tie the running window to its entry by the window class, which is
+# the application title: the executable's name.
+grep -qx "StartupWMClass=textcipher" "$prefix/share/applications/$id.desktop" ||
+    { echo "FAIL: StartupWMClass is not the window class textcipher" >&2; exit 1; }
 echo "PASS: installed and validated"

@@ -15,10 +15,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -184,6 +186,53 @@ private slots:
         QTRY_COMPARE(form_->size(), QSize(900, 700));
         QCOMPARE(Field("Edit3")->geometry(), QRect(scaled(72), scaled(104), scaled(121), scaled(21)));
         QCOMPARE(Button("decrypt")->geometry(), QRect(scaled(216), scaled(88), scaled(75), scaled(25)));
+    }
+
+    // On its screen the window keeps its designed place when it fits there;
+    // otherwise it comes back inside the available area (ctest runs this
+    // suite again at QT_SCALE_FACTOR=2, where it does not fit).
+    void placedOnTheScreen()
+    {
+        const double s = static_cast<double>(QFontMetrics(form_->font()).height()) / textcipher::DesignedTextHeight;
+        const auto scaled = [s](int v) { return static_cast<int>(std::lround(v * s)); };
+        const QRect designed(scaled(192), scaled(114), scaled(495), scaled(323));
+        const QRect available = form_->screen()->availableGeometry();
+        if (qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 2)
+            QVERIFY(!available.contains(designed));
+        const QRect placed(form_->pos(), designed.size());
+        if (available.contains(designed)) {
+            QCOMPARE(placed, designed);
+            return;
+        }
+        QCOMPARE(placed.left(),
+                 std::max(available.left(), std::min(designed.left(), available.right() - designed.width() + 1)));
+        QCOMPARE(placed.top(),
+                 std::max(available.top(), std::min(designed.top(), available.bottom() - designed.height() + 1)));
+    }
+
+    void placeInside_data()
+    {
+        QTest::addColumn<QRect>("window");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("placed");
+        const QRect screen(0, 0, 640, 400);
+        QTest::newRow("fits") << QRect(192, 114, 400, 250) << screen << QPoint(192, 114);
+        QTest::newRow("fits exactly") << QRect(240, 150, 400, 250) << screen << QPoint(240, 150);
+        QTest::newRow("past the right edge") << QRect(384, 100, 400, 250) << screen << QPoint(240, 100);
+        QTest::newRow("past the bottom") << QRect(10, 228, 400, 250) << screen << QPoint(10, 150);
+        QTest::newRow("past both") << QRect(384, 228, 990, 646) << screen << QPoint(0, 0);
+        QTest::newRow("wider than the screen") << QRect(384, 20, 700, 200) << screen << QPoint(0, 20);
+        QTest::newRow("above and left of it") << QRect(-30, -5, 100, 100) << screen << QPoint(0, 0);
+        QTest::newRow("a panel on the left") << QRect(10, 10, 100, 100) << QRect(48, 0, 592, 400) << QPoint(48, 10);
+        QTest::newRow("second screen") << QRect(1800, 700, 400, 250) << QRect(1280, 0, 800, 600) << QPoint(1680, 350);
+    }
+
+    void placeInside()
+    {
+        QFETCH(QRect, window);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, placed);
+        QCOMPARE(textcipher::PlaceInside(window, available), placed);
     }
 
     void encryptAtStart()
@@ -540,6 +589,18 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, title);
         QCOMPARE(textcipher::ApplicationTitle(path), title);
+    }
+
+    // The larger icons for docks and menus are MAINICON, each pixel repeated.
+    void scaledIconsAreMainIcon()
+    {
+        const QImage icon(QStringLiteral(TEXTCIPHER_ICONS_DIR "/MAINICON.png"));
+        QCOMPARE(icon.size(), QSize(32, 32));
+        for (int size : {48, 64, 128, 256}) {
+            const QImage scaled(QStringLiteral(TEXTCIPHER_ICONS_DIR "/scaled/MAINICON-%1.png").arg(size));
+            const QImage expected = icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            QCOMPARE(scaled.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+        }
     }
 
     void titleFromTheExecutable()

@@ -2,8 +2,11 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace textcipher {
@@ -31,7 +34,22 @@ void ApplyDesignedLayout(QWidget& form)
                              Scaled(g.height(), factor));
     }
     form.resize(Scaled(form.width(), factor), Scaled(form.height(), factor));
-    form.move(Scaled(form.property("Left").toInt(), factor), Scaled(form.property("Top").toInt(), factor));
+
+    const QRect outer(Scaled(form.property("Left").toInt(), factor), Scaled(form.property("Top").toInt(), factor),
+                      Scaled(form.property("Width").toInt(), factor), Scaled(form.property("Height").toInt(), factor));
+    const QScreen* screen = QGuiApplication::screenAt(outer.topLeft());
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    form.move(screen != nullptr ? PlaceInside(outer, screen->availableGeometry()) : outer.topLeft());
+}
+
+QPoint PlaceInside(const QRect& window, const QRect& available)
+{
+    const auto axis = [](int start, int length, int first, int room) {
+        return std::max(first, std::min(start, first + room - length));
+    };
+    return {axis(window.x(), window.width(), available.x(), available.width()),
+            axis(window.y(), window.height(), available.y(), available.height())};
 }
 
 }  // namespace textcipher

@@ -33,9 +33,11 @@ QString ApplicationTitle(const QString& filePath)
 
 TApplication::TApplication(const char* programName)
     : argv_{const_cast<char*>(programName != nullptr ? programName : "textcipher"), nullptr},
+      platformStart_(ApplicationTitle(QString::fromLocal8Bit(argv_[0]))),
       qt_(argc_, argv_),
       title_(ApplicationTitle(QCoreApplication::applicationFilePath()))
 {
+    platformStart_.Done();
     // The window title stays exactly the form's: no display name is set,
     // which Qt would append to it. The title travels as the window class, and
     // the desktop file name lets desktops find the icon.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 namespace textcipher {
@@ -11,7 +13,14 @@ inline constexpr int DesignedTextHeight = 13;
 // Gives a form built from its description the designed font (11-pixel sans
 // serif) and scales its client size, its position (the dynamic properties
 // Left and Top) and its controls' geometry by the font's line height /
-// DesignedTextHeight.
+// DesignedTextHeight. The window keeps its scaled position where its outer
+// size (the dynamic properties Width and Height, scaled) fits on the screen
+// there; otherwise it moves by PlaceInside.
 void ApplyDesignedLayout(QWidget& form);
+
+// Where a window whose outer rectangle is window goes so that it lies inside
+// available: where it is when it fits, else moved just enough; a window
+// larger than available starts at its top or left edge.
+QPoint PlaceInside(const QRect& window, const QRect& available);
 
 }  // namespace textcipher

@@ -3,6 +3,7 @@
 // The application object: the program's title and icon, its character set,
 // the main form, the message loop, and the presentation of failures.
 
+#include "framework/PlatformStart.h"
 #include "settings/Charset.h"
 
 #include <QApplication>
@@ -17,7 +18,8 @@ namespace textcipher {
 class TApplication {
 public:
     // Qt sees only programName, never the rest of the command line, so none
-    // of its own options take effect.
+    // of its own options take effect. Without a display the program ends
+    // here, with one line on standard error and status 1.
     explicit TApplication(const char* programName);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -55,6 +57,7 @@ public:
 private:
     int argc_ = 1;
     char* argv_[2];
+    TPlatformStart platformStart_;
     QApplication qt_;
     QString title_;
     TCharset charset_;
