@@ -3,6 +3,7 @@
 // EConvertError names the first piece that holds a bad character.
 
 #include "FuzzCheck.h"
+#include "HexTransport.h"
 
 #include "platform/Exceptions.h"
 #include "text/TextRoutines.h"
@@ -23,11 +24,32 @@ int DigitValue(char c)
     return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
+// The fast forms of the hex transport give what the plain forms give.
+void CheckForms(const std::string& text)
+{
+    const std::string_view pairs(text.data(), text.size() / 2 * 2);
+    std::string plain(pairs.size() / 2, '\0');
+    std::string fast(pairs.size() / 2, '\0');
+    const std::size_t plainCount = textcipher::hex::DecodePairsPlain(pairs, plain.data());
+    FUZZ_CHECK(textcipher::hex::DecodePairsFast(pairs, fast.data()) == plainCount);
+    FUZZ_CHECK(plain.compare(0, plainCount, fast, 0, plainCount) == 0);
+
+    std::string digits(2 * text.size(), '\0');
+    std::string fastDigits(2 * text.size(), '\0');
+    textcipher::hex::EncodePlain(text, digits.data());
+    textcipher::hex::EncodeFast(text, fastDigits.data());
+    FUZZ_CHECK(fastDigits == digits);
+    std::string expanded = text;
+    textcipher::hex::ExpandFast(expanded);
+    FUZZ_CHECK(expanded == digits);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    CheckForms(text);
     std::size_t firstBad = text.size();
     for (std::size_t i = 0; i < text.size() && firstBad == text.size(); ++i)
         if (!IsHexDigit(text[i]))

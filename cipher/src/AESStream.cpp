@@ -1,5 +1,7 @@
 #include "cipher/AESCipher.h"
 
+#include "AESBlockPaths.h"
+
 #include "platform/Wipe.h"
 
 #include <algorithm>
@@ -39,18 +41,19 @@ void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKeyS
                       platform::TStream& destination)
 {
     std::int64_t remaining = StepCount(source, count);
+    const paths::BlockRoutine encrypt = paths::ActiveRoutines().encrypt;
     TBlock128 input;
     TBlock128 output;
     for (; remaining >= 16; remaining -= 16) {
         ReadBlock(source, input, 16);
-        EncryptBlock(input, schedule, output);
+        encrypt(input, schedule, output);
         WriteBlock(destination, output);
     }
     if (remaining > 0) {
         const auto tail = static_cast<std::int32_t>(remaining);
         ReadBlock(source, input, tail);
         std::memset(input.data() + tail, 0, static_cast<std::size_t>(16 - tail));
-        EncryptBlock(input, schedule, output);
+        encrypt(input, schedule, output);
         WriteBlock(destination, output);
     }
 }
@@ -63,11 +66,12 @@ void DecryptStreamECB(platform::TStream& source, std::int32_t count, const TKeyS
         return;
     if (remaining % 16 != 0)
         throw EAESError(InvalidBufferSizeMessage);
+    const paths::BlockRoutine decrypt = paths::ActiveRoutines().decrypt;
     TBlock128 input;
     TBlock128 output;
     for (; remaining >= 16; remaining -= 16) {
         ReadBlock(source, input, 16);
-        DecryptBlock(input, schedule, output);
+        decrypt(input, schedule, output);
         WriteBlock(destination, output);
     }
 }

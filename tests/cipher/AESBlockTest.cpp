@@ -1,5 +1,6 @@
 #include "cipher/AESCipher.h"
 
+#include "BlockPathTest.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -101,9 +102,18 @@ const BlockVector BlockVectors[] = {
     {"FIPS-197 Appendix B", AppendixAKey, "3243f6a8885a308d313198a2e0370734", "3925841d02dc09fbdc118597196a0b32"},
     {"FIPS-197 Appendix C.1", "000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff",
      "69c4e0d86a7b0430d8cdb78070b4c55a"},
+    // clang-format off
+    {"NIST SP 800-38A F.1.1 block 1", AppendixAKey, "6bc1bee22e409f96e93d7e117393172a", "3ad77bb40d7a3660a89ecaf32466ef97"},
+    {"NIST SP 800-38A F.1.1 block 2", AppendixAKey, "ae2d8a571e03ac9c9eb76fac45af8e51", "f5d3d58503b9699de785895a96fdbaaf"},
+    {"NIST SP 800-38A F.1.1 block 3", AppendixAKey, "30c81c46a35ce411e5fbc1191a0a52ef", "43b1cd7f598ece23881b00e3ed030688"},
+    {"NIST SP 800-38A F.1.1 block 4", AppendixAKey, "f69f2445df4f9b17ad2b417be66c3710", "7b0c785e27e8ad3f8223207104725dd4"},
+    // clang-format on
 };
 
-TEST(AESBlock, KnownAnswersBothWays)
+using AESBlock = testsupport::BlockPathTest;
+INSTANTIATE_BLOCK_PATHS(AESBlock);
+
+TEST_P(AESBlock, KnownAnswersBothWays)
 {
     for (const auto& v : BlockVectors) {
         SCOPED_TRACE(v.source);
@@ -114,21 +124,21 @@ TEST(AESBlock, KnownAnswersBothWays)
         const TBlock128 plaintext = Block(v.plaintext);
         const TBlock128 ciphertext = Block(v.ciphertext);
         TBlock128 out;
-        EncryptBlock(plaintext, encryption, out);
+        Encrypt(plaintext, encryption, out);
         EXPECT_EQ(out, ciphertext);
-        DecryptBlock(ciphertext, decryption, out);
+        Decrypt(ciphertext, decryption, out);
         EXPECT_EQ(out, plaintext);
 
         // In place: input and output the same block.
         TBlock128 block = plaintext;
-        EncryptBlock(block, encryption, block);
+        Encrypt(block, encryption, block);
         EXPECT_EQ(block, ciphertext);
-        DecryptBlock(block, decryption, block);
+        Decrypt(block, decryption, block);
         EXPECT_EQ(block, plaintext);
     }
 }
 
-TEST(AESBlock, InPlaceEqualsSeparateBlocks)
+TEST_P(AESBlock, InPlaceEqualsSeparateBlocks)
 {
     auto generator = testsupport::SeededGenerator();
     for (int trial = 0; trial < 1000; ++trial) {
@@ -145,15 +155,85 @@ TEST(AESBlock, InPlaceEqualsSeparateBlocks)
 
         TBlock128 separate;
         TBlock128 same = input;
-        EncryptBlock(input, encryption, separate);
-        EncryptBlock(same, encryption, same);
+        Encrypt(input, encryption, separate);
+        Encrypt(same, encryption, same);
         ASSERT_EQ(same, separate) << Hex(key) << " " << Hex(input);
 
         same = input;
-        DecryptBlock(input, decryption, separate);
-        DecryptBlock(same, decryption, same);
+        Decrypt(input, decryption, separate);
+        Decrypt(same, decryption, same);
         ASSERT_EQ(same, separate) << Hex(key) << " " << Hex(input);
     }
+}
+
+// The wrong kind of schedule gives a wrong block and no report, on either path.
+TEST_P(AESBlock, EncryptionScheduleDoesNotDecrypt)
+{
+    const BlockVector& v = BlockVectors[0];
+    TKeySchedule128 encryption;
+    ExpandEncryptionKey(Key(v.key), encryption);
+    TBlock128 out;
+    Decrypt(Block(v.ciphertext), encryption, out);
+    EXPECT_NE(out, Block(v.plaintext));
+}
+
+// The instructions and the tables give the same blocks on random keys and
+// blocks, both ways.
+TEST(AESBlockPaths, HardwareEqualsTables)
+{
+    using namespace AESCipher::paths;
+    if (ChooseBlockPath(ProcessorCpuidLeaf1Ecx()) != BlockPath::AESNI)
+        GTEST_SKIP() << "this processor has no AES instructions";
+    auto generator = testsupport::SeededGenerator();
+    for (int trial = 0; trial < 10000; ++trial) {
+        TKey128 key;
+        TBlock128 input;
+        for (auto& b : key)
+            b = static_cast<std::uint8_t>(generator());
+        for (auto& b : input)
+            b = static_cast<std::uint8_t>(generator());
+        TKeySchedule128 encryption;
+        TKeySchedule128 decryption;
+        ExpandEncryptionKey(key, encryption);
+        ExpandDecryptionKey(key, decryption);
+        TBlock128 tables;
+        TBlock128 hardware;
+        EncryptBlockTables(input, encryption, tables);
+        EncryptBlockAESNI(input, encryption, hardware);
+        ASSERT_EQ(hardware, tables) << "encrypt " << Hex(key) << " " << Hex(input);
+        DecryptBlockTables(input, decryption, tables);
+        DecryptBlockAESNI(input, decryption, hardware);
+        ASSERT_EQ(hardware, tables) << "decrypt " << Hex(key) << " " << Hex(input);
+    }
+}
+
+// The choice: the AES bit of CPUID leaf 1 alone decides, and the process
+// runs what the decision gives for this processor.
+TEST(AESBlockPaths, ChoiceFollowsTheAESBit)
+{
+    using namespace AESCipher::paths;
+    EXPECT_EQ(ChooseBlockPath(0), BlockPath::Tables);
+    EXPECT_EQ(ChooseBlockPath(~CpuidAESBit), BlockPath::Tables);
+    EXPECT_EQ(ChooseBlockPath(CpuidAESBit), BlockPath::AESNI);
+    EXPECT_EQ(ChooseBlockPath(0xFFFFFFFFu), BlockPath::AESNI);
+
+    const BlockRoutines& active = ActiveRoutines();
+    EXPECT_EQ(active.path, ChooseBlockPath(ProcessorCpuidLeaf1Ecx()));
+    EXPECT_STREQ(BlockImplementation(), active.name);
+    EXPECT_EQ(active.encrypt, RoutinesOf(active.path).encrypt);
+    EXPECT_EQ(RoutinesOf(BlockPath::Tables).encrypt, &EncryptBlockTables);
+    EXPECT_EQ(RoutinesOf(BlockPath::Tables).decrypt, &DecryptBlockTables);
+
+    // The public routines are the active path's.
+    const TKey128 key = Key(AppendixAKey);
+    TKeySchedule128 encryption;
+    ExpandEncryptionKey(key, encryption);
+    const TBlock128 input = Block("3243f6a8885a308d313198a2e0370734");
+    TBlock128 viaPublic;
+    TBlock128 viaActive;
+    EncryptBlock(input, encryption, viaPublic);
+    active.encrypt(input, encryption, viaActive);
+    EXPECT_EQ(viaPublic, viaActive);
 }
 
 }  // namespace

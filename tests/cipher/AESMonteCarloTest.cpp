@@ -4,6 +4,7 @@
 
 #include "cipher/AESCipher.h"
 
+#include "BlockPathTest.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,10 @@ const MonteCarloVector MonteCarloVectors[] = {
      {{0, "EDB383DF3E87A5DFB354991B481514B2"}}},
 };
 
-TEST(AESMonteCarlo, ECBMCT128)
+using AESMonteCarlo = testsupport::BlockPathTest;
+INSTANTIATE_BLOCK_PATHS(AESMonteCarlo);
+
+TEST_P(AESMonteCarlo, ECBMCT128)
 {
     for (const auto& v : MonteCarloVectors) {
         SCOPED_TRACE(v.direction);
@@ -53,9 +57,9 @@ TEST(AESMonteCarlo, ECBMCT128)
                 ExpandDecryptionKey(key, schedule);
             for (int j = 0; j < 1000; ++j) {
                 if (v.encrypt)
-                    EncryptBlock(block, schedule, block);
+                    Encrypt(block, schedule, block);
                 else
-                    DecryptBlock(block, schedule, block);
+                    Decrypt(block, schedule, block);
             }
             if (const auto expected = v.outputs.find(count); expected != v.outputs.end()) {
                 EXPECT_EQ(Hex(block), expected->second) << "COUNT " << count;

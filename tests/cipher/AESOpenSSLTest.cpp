@@ -2,6 +2,7 @@
 
 #include "cipher/AESCipher.h"
 
+#include "BlockPathTest.h"
 #include "OpenSSLOracle.h"
 #include "TestSupport.h"
 
@@ -16,7 +17,10 @@ std::string_view View(const std::array<std::uint8_t, 16>& bytes)
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-TEST(AESOpenSSL, RandomBlocksBothWays)
+using AESOpenSSL = testsupport::BlockPathTest;
+INSTANTIATE_BLOCK_PATHS(AESOpenSSL);
+
+TEST_P(AESOpenSSL, RandomBlocksBothWays)
 {
     constexpr int keys = 1000;
     constexpr int blocksPerKey = 100;
@@ -37,10 +41,10 @@ TEST(AESOpenSSL, RandomBlocksBothWays)
             TBlock128 input;
             std::copy_n(data.begin() + 16 * b, 16, input.begin());
             TBlock128 out;
-            EncryptBlock(input, encryption, out);
+            Encrypt(input, encryption, out);
             ASSERT_EQ(View(out), std::string_view(expectedEncryption).substr(16 * b, 16))
                 << "encrypt key " << testsupport::Hex(keyBytes) << " block " << testsupport::Hex(View(input));
-            DecryptBlock(input, decryption, out);
+            Decrypt(input, decryption, out);
             ASSERT_EQ(View(out), std::string_view(expectedDecryption).substr(16 * b, 16))
                 << "decrypt key " << testsupport::Hex(keyBytes) << " block " << testsupport::Hex(View(input));
         }

@@ -149,7 +149,8 @@ TEST_F(CommandLineTest, Interface)
         {"character set that cannot carry the format", {"decrypt", "00"}, "", Clean({{"TEXTCIPHER_ENCODING", "UTF-16LE"}}), "",
          "textcipher-cli: Character set \"UTF-16LE\" in TEXTCIPHER_ENCODING cannot carry ciphertext texts: it does not "
          "hold the ASCII characters as the same single bytes\n", 2},
-        {"version", {"--version"}, "", Clean(), "textcipher-cli 0.1.0\n", "", 0},
+        {"version and block routines", {"--version"}, "", Clean(),
+         std::string("textcipher-cli 0.1.0\nAES-128 block routines: ") + AESCipher::BlockImplementation() + "\n", "", 0},
         // A code page: converted on the way in and out, as the window does.
         {"code page in", {"encrypt", Utf8Text, "a\xE6\xBC\xA2" "b"}, "",
          Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), E(Cp1252Text) + "\n" + E("a?b") + "\n", "", 0},
@@ -270,6 +271,33 @@ TEST_F(CommandLineTest, KeyTextStaysSecret)
         EXPECT_EQ(result.out.find(key), std::string::npos);
         EXPECT_EQ(result.err.find(key), std::string::npos);
     }
+}
+
+// Records longer than the program's 64 KiB reading blocks, and ones that end
+// right at a block's edge, come out whole.
+TEST_F(CommandLineTest, LongLines)
+{
+    auto generator = testsupport::SeededGenerator();
+    std::vector<std::string> lines;
+    for (std::size_t length : {0u, 65535u, 65536u, 65537u, 1u, 200000u, 3000000u}) {
+        std::string line = testsupport::RandomBytes(generator, length);
+        for (char& c : line)
+            if (c == '\n' || c == '\r' || c == '\0')
+                c = 'x';
+        lines.push_back(line);
+    }
+    std::string input;
+    std::string expected;
+    for (const std::string& line : lines) {
+        input += line + "\n";
+        expected += E(line) + "\n";
+    }
+    const auto encrypted = RunProcess({TEXTCIPHER_CLI, "encrypt"}, input, Clean());
+    EXPECT_EQ(encrypted.status, 0) << encrypted.err;
+    EXPECT_TRUE(encrypted.out == expected) << "the ciphertext texts differ";
+    const auto decrypted = RunProcess({TEXTCIPHER_CLI, "decrypt"}, expected, Clean());
+    EXPECT_EQ(decrypted.status, 0) << decrypted.err;
+    EXPECT_TRUE(decrypted.out == input) << "the texts came back changed";
 }
 
 TEST_F(CommandLineTest, HundredThousandLinesThroughAPipe)

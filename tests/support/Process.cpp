@@ -102,6 +102,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     in.Close(0);
     out.Close(1);
     err.Close(1);
+    // Writes that would block come back short, so that a child busy writing
+    // its output is drained before more input is pushed.
+    fcntl(in.fds[1], F_SETFL, fcntl(in.fds[1], F_GETFL) | O_NONBLOCK);
 
     // Feed the input while draining both outputs, so that no pipe fills up.
     ProcessResult result;
@@ -116,7 +119,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
             const ssize_t n = write(in.fds[1], input.data() + written, input.size() - written);
             if (n > 0)
                 written += static_cast<std::size_t>(n);
-            if (n < 0 || written == input.size())
+            if ((n < 0 && errno != EAGAIN && errno != EINTR) || written == input.size())
                 in.Close(1);
         }
         const auto drain = [](Pipe& pipe, short revents, std::string& sink) {

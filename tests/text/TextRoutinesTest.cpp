@@ -189,8 +189,30 @@ TEST(TextRoutines, DecryptFailures)
         {valid.substr(0, valid.size() - 2), "EAESError Invalid buffer size for decryption"},
         {valid.substr(0, valid.size() - 2) + "G", "EConvertError '0xG' is not a valid integer value"},
     };
-    for (const auto& c : cases)
+    AESCipher::TKeySchedule128 decryption;
+    AESCipher::ExpandDecryptionKey(MakeCipherKey("731"), decryption);
+    for (const auto& c : cases) {
         EXPECT_EQ(DecryptOutcome(c.hex), c.outcome) << '"' << c.hex << '"';
+        EXPECT_EQ(Outcome([&] { return DecryptHexToText(c.hex, decryption); }), c.outcome) << '"' << c.hex << '"';
+    }
+}
+
+// Under schedules expanded beforehand, the same ciphertext texts and texts
+// as under the key text.
+TEST(TextRoutines, ScheduleOverloadsAgreeWithKeyTexts)
+{
+    auto generator = testsupport::SeededGenerator();
+    for (int trial = 0; trial < 500; ++trial) {
+        const std::string text = testsupport::RandomBytes(generator, generator() % 70);
+        const std::string keyText = testsupport::RandomBytes(generator, generator() % 20);
+        AESCipher::TKeySchedule128 encryption;
+        AESCipher::TKeySchedule128 decryption;
+        AESCipher::ExpandEncryptionKey(MakeCipherKey(keyText), encryption);
+        AESCipher::ExpandDecryptionKey(MakeCipherKey(keyText), decryption);
+        const std::string hex = EncryptTextToHex(text, keyText);
+        ASSERT_EQ(EncryptTextToHex(text, encryption), hex) << Hex(text) << " " << Hex(keyText);
+        ASSERT_EQ(DecryptHexToText(hex, decryption), ZeroFilled(text)) << Hex(text) << " " << Hex(keyText);
+    }
 }
 
 TEST(TextRoutines, DecryptLeniency)

@@ -4,11 +4,14 @@
 #include "Terminal.h"
 #include "UsageError.h"
 
+#include "cipher/AESCipher.h"
 #include "platform/Exceptions.h"
+#include "platform/Wipe.h"
 #include "settings/Charset.h"
 #include "settings/KeyText.h"
 #include "text/TextRoutines.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -140,27 +143,32 @@ std::string ReadKeyText(const Options& options, int input)
 
 // Runs inputs one by one and writes their results. A failing input is
 // reported with its number and the run goes on; a failing write raises
-// EWriteError, which ends the run.
+// EWriteError, which ends the run. The key is expanded once for the run.
 class TRunner {
 public:
-    TRunner(const Options& options, TCharset charset, std::string keyText, TOutputFile& out, std::ostream& err,
+    TRunner(const Options& options, TCharset charset, std::string_view keyText, TOutputFile& out, std::ostream& err,
             bool flushEach)
         : encrypt_(*options.command == "encrypt"),
           raw_(options.raw),
           separator_(options.null ? '\0' : '\n'),
           flushEach_(flushEach),
           charset_(std::move(charset)),
-          keyText_(std::move(keyText)),
           out_(out),
           err_(err)
     {
+        const platform::Wiped<AESCipher::TKey128> key(MakeCipherKey(keyText));
+        if (encrypt_)
+            AESCipher::ExpandEncryptionKey(key.value, schedule_.value);
+        else
+            AESCipher::ExpandDecryptionKey(key.value, schedule_.value);
     }
 
-    void Run(std::string_view input)
+    // input is taken over: in UTF-8 it is encrypted where it lies.
+    void Run(std::string input)
     {
         ++number_;
         std::string result;
-        if (!Convert(input, result))
+        if (!Convert(std::move(input), result))
             return;
         out_.Write(result);
         if (!raw_)
@@ -174,16 +182,22 @@ public:
 private:
     // The result of one input; false, with the failure reported, when it has
     // none.
-    bool Convert(std::string_view input, std::string& result)
+    bool Convert(std::string input, std::string& result)
     {
         try {
+            if (!charset_.IsUtf8())
+                input = charset_.FromUtf8(input);
             if (encrypt_) {
-                result = EncryptTextToHex(charset_.FromUtf8(input), keyText_);
-            } else {
-                result = DecryptHexToText(charset_.FromUtf8(input), keyText_);
-                if (!raw_)
-                    result = ShownText(result, charset_);
+                result = EncryptTextToHex(std::move(input), schedule_.value);
+                return true;
             }
+            result = DecryptHexToText(input, schedule_.value);
+            if (raw_)
+                return true;
+            if (charset_.IsUtf8())
+                result.resize(std::min(result.size(), result.find('\0')));
+            else
+                result = ShownText(result, charset_);
             return true;
         } catch (...) {
             failed_ = true;
@@ -198,7 +212,7 @@ private:
     char separator_;
     bool flushEach_;
     TCharset charset_;
-    std::string keyText_;
+    platform::Wiped<AESCipher::TKeySchedule128> schedule_;
     TOutputFile& out_;
     std::ostream& err_;
     long long number_ = 0;
@@ -213,7 +227,8 @@ int Run(std::span<const std::string> arguments, int input, int output, std::ostr
         if (options.help)
             out.Write(HelpText);
         else
-            out.Write(std::string(ProgramName) + " " + TEXTCIPHER_VERSION + "\n");
+            out.Write(std::string(ProgramName) + " " + TEXTCIPHER_VERSION +
+                      "\nAES-128 block routines: " + AESCipher::BlockImplementation() + "\n");
         out.Flush();
         return ExitSuccess;
     }
@@ -225,7 +240,8 @@ int Run(std::span<const std::string> arguments, int input, int output, std::ostr
     std::string keyText = charset.FromUtf8(ReadKeyText(options, input));
     // Typed lines are answered at once; from a pipe, results go out in large
     // pieces.
-    TRunner runner(options, std::move(charset), std::move(keyText), out, err, IsTerminal(input));
+    TRunner runner(options, std::move(charset), keyText, out, err, IsTerminal(input));
+    platform::SecureWipe(keyText.data(), keyText.size());
 
     if (!options.inputs.empty()) {
         for (const std::string& argument : options.inputs)
@@ -236,7 +252,7 @@ int Run(std::span<const std::string> arguments, int input, int output, std::ostr
         while (reader.Next(record)) {
             if (!options.null && record.ends_with('\r'))
                 record.pop_back();
-            runner.Run(record);
+            runner.Run(std::move(record));
         }
     }
     out.Flush();

@@ -29,6 +29,12 @@ std::string EncryptTextToHex(std::string text, std::string_view keyText);
 // not whole blocks, in that order of checks.
 std::string DecryptHexToText(std::string_view hexText, std::string_view keyText);
 
+// The same two routines under schedules expanded beforehand from
+// MakeCipherKey(keyText) (ExpandEncryptionKey, ExpandDecryptionKey), for a
+// caller that runs many texts under one key text.
+std::string EncryptTextToHex(std::string text, const AESCipher::TKeySchedule128& encryption);
+std::string DecryptHexToText(std::string_view hexText, const AESCipher::TKeySchedule128& decryption);
+
 // Two uppercase hexadecimal digits per byte.
 std::string BytesToHex(std::string_view bytes);
 

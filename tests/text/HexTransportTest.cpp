@@ -1,0 +1,110 @@
+// The fast form of the hex transport against its plain form: the same digits,
+// the same bytes, and the same place of the first bad pair, whatever the
+// length and wherever in a word the bad character stands.
+
+#include "HexTransport.h"
+#include "TestSupport.h"
+
+#include "platform/Exceptions.h"
+#include "text/TextRoutines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace textcipher;
+
+std::string Encoded(void (*encode)(std::string_view, char*), std::string_view bytes)
+{
+    std::string out(2 * bytes.size(), '\0');
+    encode(bytes, out.data());
+    return out;
+}
+
+std::string Expanded(void (*expand)(std::string&), std::string text)
+{
+    expand(text);
+    return text;
+}
+
+// How many pairs decode, and their bytes.
+std::pair<std::size_t, std::string> Decoded(std::size_t (*decode)(std::string_view, char*), std::string_view digits)
+{
+    std::string out(digits.size() / 2, '\0');
+    const std::size_t pairs = decode(digits, out.data());
+    out.resize(pairs);
+    return {pairs, out};
+}
+
+// The message HexToBytes raises, or "" when it succeeds.
+std::string Failure(const std::string& digits)
+{
+    try {
+        HexToBytes(digits);
+        return "";
+    } catch (const platform::EConvertError& error) {
+        return error.Message();
+    }
+}
+
+TEST(HexTransport, EncodingAgreesOnEveryLengthAndByte)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    auto generator = testsupport::SeededGenerator();
+    for (std::size_t length = 0; length <= 300; ++length) {
+        const std::string bytes =
+            length <= 256 ? all.substr(256 - length) : testsupport::RandomBytes(generator, length);
+        const std::string plain = Encoded(hex::EncodePlain, bytes);
+        ASSERT_EQ(Encoded(hex::EncodeFast, bytes), plain) << "length " << length;
+        ASSERT_EQ(Expanded(hex::ExpandFast, bytes), plain) << "length " << length;
+        ASSERT_EQ(Expanded(hex::ExpandPlain, bytes), plain) << "length " << length;
+        ASSERT_EQ(BytesToHex(bytes), plain);
+    }
+    EXPECT_EQ(Encoded(hex::EncodeFast, all).substr(2 * 0x9A, 16), "9A9B9C9D9E9FA0A1");
+}
+
+TEST(HexTransport, DecodingAgreesOnRandomDigitsOfBothCases)
+{
+    auto generator = testsupport::SeededGenerator();
+    const std::string digits = "0123456789ABCDEFabcdef";
+    for (int trial = 0; trial < 2000; ++trial) {
+        std::string text(2 * (generator() % 40), '\0');
+        for (char& c : text)
+            c = digits[generator() % digits.size()];
+        const auto plain = Decoded(hex::DecodePairsPlain, text);
+        ASSERT_EQ(plain.first, text.size() / 2);
+        ASSERT_EQ(Decoded(hex::DecodePairsFast, text), plain) << text;
+        ASSERT_EQ(BytesToHex(HexToBytes(text)), Encoded(hex::EncodePlain, plain.second));
+    }
+}
+
+// Every character that is not a digit, at every position of a 24-digit
+// text (three words of the fast form), and the same with an odd length: the
+// forms stop at the same pair, and HexToBytes names the same piece as the
+// general conversion would.
+TEST(HexTransport, BadCharactersAtEveryPosition)
+{
+    const std::string valid = "0123456789abcdefABCDEF01";
+    for (int c = 0; c < 256; ++c) {
+        const auto bad = static_cast<char>(c);
+        if (std::string_view("0123456789ABCDEFabcdef").find(bad) != std::string_view::npos)
+            continue;
+        for (std::size_t at = 0; at < valid.size(); ++at) {
+            std::string text = valid;
+            text[at] = bad;
+            const auto plain = Decoded(hex::DecodePairsPlain, text);
+            ASSERT_EQ(plain.first, at / 2) << c << " at " << at;
+            ASSERT_EQ(Decoded(hex::DecodePairsFast, text), plain) << c << " at " << at;
+            const std::string piece = text.substr(at / 2 * 2, 2);
+            ASSERT_EQ(Failure(text), "'0x" + piece + "' is not a valid integer value") << c << " at " << at;
+            ASSERT_EQ(Failure(text + "7"), "'0x" + piece + "' is not a valid integer value") << c << " at " << at;
+        }
+        ASSERT_EQ(Failure(valid + bad), std::string("'0x") + bad + "' is not a valid integer value") << c;
+    }
+}
+
+}  // namespace
