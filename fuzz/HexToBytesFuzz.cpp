@@ -33,11 +33,15 @@ void CheckForms(const std::string& text)
     const std::size_t plainCount = textcipher::hex::DecodePairsPlain(pairs, plain.data());
     FUZZ_CHECK(textcipher::hex::DecodePairsFast(pairs, fast.data()) == plainCount);
     FUZZ_CHECK(plain.compare(0, plainCount, fast, 0, plainCount) == 0);
+    FUZZ_CHECK(textcipher::hex::DecodePairsWord(pairs, fast.data()) == plainCount);
+    FUZZ_CHECK(plain.compare(0, plainCount, fast, 0, plainCount) == 0);
 
     std::string digits(2 * text.size(), '\0');
     std::string fastDigits(2 * text.size(), '\0');
     textcipher::hex::EncodePlain(text, digits.data());
     textcipher::hex::EncodeFast(text, fastDigits.data());
+    FUZZ_CHECK(fastDigits == digits);
+    textcipher::hex::EncodeWord(text, fastDigits.data());
     FUZZ_CHECK(fastDigits == digits);
     std::string expanded = text;
     textcipher::hex::ExpandFast(expanded);

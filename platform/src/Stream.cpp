@@ -49,18 +49,33 @@ std::int32_t TStringStream::Write(const void* buffer, std::int32_t count)
     if (count <= 0 || position_ < 0)
         return 0;
     const auto start = static_cast<std::size_t>(position_);
-    const auto n = static_cast<std::size_t>(count);
+    const auto end = start + static_cast<std::size_t>(count);
     // Growth is geometric, so a run of small writes costs amortised constant
-    // time per byte.
-    if (start == data_.size()) {
-        data_.append(static_cast<const char*>(buffer), n);
-    } else {
-        if (start + n > data_.size())
-            data_.resize(start + n);
-        CopyBytes(data_.data() + start, buffer, n);
-    }
+    // time per byte; the room taken is zeros, which also fills a gap.
+    if (end > data_.size())
+        data_.resize(std::max(end, 2 * data_.size()));
+    CopyBytes(data_.data() + start, buffer, static_cast<std::size_t>(count));
+    size_ = std::max(size_, end);
     position_ += count;
     return count;
+}
+
+void TStringStream::Reserve(std::int64_t size)
+{
+    if (size > 0 && static_cast<std::size_t>(size) > data_.size())
+        data_.resize(static_cast<std::size_t>(size));
+}
+
+const std::string& TStringStream::DataString() const&
+{
+    data_.resize(size_);
+    return data_;
+}
+
+std::string TStringStream::DataString() &&
+{
+    data_.resize(size_);
+    return std::move(data_);
 }
 
 }  // namespace platform

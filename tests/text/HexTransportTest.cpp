@@ -1,6 +1,7 @@
-// The fast form of the hex transport against its plain form: the same digits,
-// the same bytes, and the same place of the first bad pair, whatever the
-// length and wherever in a word the bad character stands.
+// The word and fast forms of the hex transport against the plain form: the
+// same digits, the same bytes, and the same place of the first bad pair,
+// whatever the length and wherever in a word or vector the bad character
+// stands.
 
 #include "HexTransport.h"
 #include "TestSupport.h"
@@ -59,12 +60,15 @@ TEST(HexTransport, EncodingAgreesOnEveryLengthAndByte)
         const std::string bytes =
             length <= 256 ? all.substr(256 - length) : testsupport::RandomBytes(generator, length);
         const std::string plain = Encoded(hex::EncodePlain, bytes);
+        ASSERT_EQ(Encoded(hex::EncodeWord, bytes), plain) << "length " << length;
         ASSERT_EQ(Encoded(hex::EncodeFast, bytes), plain) << "length " << length;
-        ASSERT_EQ(Expanded(hex::ExpandFast, bytes), plain) << "length " << length;
         ASSERT_EQ(Expanded(hex::ExpandPlain, bytes), plain) << "length " << length;
+        ASSERT_EQ(Expanded(hex::ExpandWord, bytes), plain) << "length " << length;
+        ASSERT_EQ(Expanded(hex::ExpandFast, bytes), plain) << "length " << length;
         ASSERT_EQ(BytesToHex(bytes), plain);
     }
     EXPECT_EQ(Encoded(hex::EncodeFast, all).substr(2 * 0x9A, 16), "9A9B9C9D9E9FA0A1");
+    EXPECT_EQ(Encoded(hex::EncodeWord, all).substr(2 * 0x9A, 16), "9A9B9C9D9E9FA0A1");
 }
 
 TEST(HexTransport, DecodingAgreesOnRandomDigitsOfBothCases)
@@ -72,23 +76,24 @@ TEST(HexTransport, DecodingAgreesOnRandomDigitsOfBothCases)
     auto generator = testsupport::SeededGenerator();
     const std::string digits = "0123456789ABCDEFabcdef";
     for (int trial = 0; trial < 2000; ++trial) {
-        std::string text(2 * (generator() % 40), '\0');
+        std::string text(2 * (generator() % 80), '\0');
         for (char& c : text)
             c = digits[generator() % digits.size()];
         const auto plain = Decoded(hex::DecodePairsPlain, text);
         ASSERT_EQ(plain.first, text.size() / 2);
+        ASSERT_EQ(Decoded(hex::DecodePairsWord, text), plain) << text;
         ASSERT_EQ(Decoded(hex::DecodePairsFast, text), plain) << text;
         ASSERT_EQ(BytesToHex(HexToBytes(text)), Encoded(hex::EncodePlain, plain.second));
     }
 }
 
-// Every character that is not a digit, at every position of a 24-digit
-// text (three words of the fast form), and the same with an odd length: the
-// forms stop at the same pair, and HexToBytes names the same piece as the
-// general conversion would.
+// Every character that is not a digit, at every position of a 72-digit
+// text (nine words of the word form, two vectors of the SIMD form and a
+// tail), and the same with an odd length: the forms stop at the same pair,
+// and HexToBytes names the same piece as the general conversion would.
 TEST(HexTransport, BadCharactersAtEveryPosition)
 {
-    const std::string valid = "0123456789abcdefABCDEF01";
+    const std::string valid = "0123456789abcdefABCDEF0123456789abcdefABCDEF0123456789abcdefABCDEF012345";
     for (int c = 0; c < 256; ++c) {
         const auto bad = static_cast<char>(c);
         if (std::string_view("0123456789ABCDEFabcdef").find(bad) != std::string_view::npos)
@@ -98,6 +103,7 @@ TEST(HexTransport, BadCharactersAtEveryPosition)
             text[at] = bad;
             const auto plain = Decoded(hex::DecodePairsPlain, text);
             ASSERT_EQ(plain.first, at / 2) << c << " at " << at;
+            ASSERT_EQ(Decoded(hex::DecodePairsWord, text), plain) << c << " at " << at;
             ASSERT_EQ(Decoded(hex::DecodePairsFast, text), plain) << c << " at " << at;
             const std::string piece = text.substr(at / 2 * 2, 2);
             ASSERT_EQ(Failure(text), "'0x" + piece + "' is not a valid integer value") << c << " at " << at;

@@ -38,7 +38,7 @@ constexpr std::uint64_t Lanes(std::uint8_t b)
 }
 
 // The words below hold their first byte in their lowest lane.
-static_assert(std::endian::native == std::endian::little, "the fast hex forms assume a little-endian host");
+static_assert(std::endian::native == std::endian::little, "the word forms assume a little-endian host");
 
 std::uint64_t Load64(const char* p)
 {
@@ -99,7 +99,7 @@ void EncodePlain(std::string_view bytes, char* out)
     }
 }
 
-void EncodeFast(std::string_view bytes, char* out)
+void EncodeWord(std::string_view bytes, char* out)
 {
     std::size_t i = 0;
     for (; i + 4 <= bytes.size(); i += 4) {
@@ -121,7 +121,7 @@ void ExpandPlain(std::string& text)
     }
 }
 
-void ExpandFast(std::string& text)
+void ExpandWord(std::string& text)
 {
     const std::size_t n = text.size();
     text.resize(2 * n);
@@ -153,7 +153,7 @@ std::size_t DecodePairsPlain(std::string_view hex, char* out)
     return pairs;
 }
 
-std::size_t DecodePairsFast(std::string_view hex, char* out)
+std::size_t DecodePairsWord(std::string_view hex, char* out)
 {
     const std::size_t pairs = hex.size() / 2;
     std::size_t i = 0;

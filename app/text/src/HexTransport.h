@@ -1,10 +1,12 @@
 #pragma once
 
 // The hex transport under BytesToHex, HexToBytes and the in-place expansion of
-// EncryptTextToHex, in two forms that give the same bytes: the plain form, a
-// byte at a time, and the fast form, eight bytes at a time in one 64-bit word
-// with no table and no branch on the digits. The tests hold one against the
-// other.
+// EncryptTextToHex, in forms that give the same bytes: the plain form, a byte
+// at a time from a table; the word form, eight digits at a time in a 64-bit
+// word, portable; and the fast form the routines use, SIMD where the
+// processor family has it (SSE2 on x86-64), else the word form. The word and
+// SIMD forms use no table and no branch on the digits. The tests hold each
+// against the plain form.
 
 #include <cstddef>
 #include <string>
@@ -15,17 +17,20 @@ namespace textcipher::hex {
 // Two uppercase digits per byte of bytes into out, which has room for
 // 2 * bytes.size() characters.
 void EncodePlain(std::string_view bytes, char* out);
+void EncodeWord(std::string_view bytes, char* out);
 void EncodeFast(std::string_view bytes, char* out);
 
 // text's own bytes turned into their digits in place: it grows to twice its
 // length.
 void ExpandPlain(std::string& text);
+void ExpandWord(std::string& text);
 void ExpandFast(std::string& text);
 
 // One byte per pair of digits (either case) of hex, whose length is even,
 // into out; returns how many leading pairs were decoded, stopping at the
 // first pair that holds a character that is not a digit.
 std::size_t DecodePairsPlain(std::string_view hex, char* out);
+std::size_t DecodePairsWord(std::string_view hex, char* out);
 std::size_t DecodePairsFast(std::string_view hex, char* out);
 
 }  // namespace textcipher::hex

@@ -1,0 +1,94 @@
+// The fast forms on SSE2, which every x86-64 processor has: sixteen bytes,
+// thirty-two digits, per step.
+
+#include "HexTransport.h"
+
+#include <emmintrin.h>
+
+#include <cstdint>
+
+namespace textcipher::hex {
+
+namespace {
+
+__m128i Bytes(char c)
+{
+    return _mm_set1_epi8(c);
+}
+
+// A nibble n in each lane becomes '0' + n, plus 7 where n > 9, to land on 'A'.
+__m128i Digits(__m128i nibbles)
+{
+    const __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(nibbles, Bytes(9)), Bytes(7));
+    return _mm_add_epi8(_mm_add_epi8(nibbles, Bytes('0')), letters);
+}
+
+// The 32 digits of 16 bytes, high nibble first.
+void Encode16(const char* in, char* out)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), Bytes(0x0F));
+    const __m128i low = _mm_and_si128(v, Bytes(0x0F));
+    const __m128i first = Digits(_mm_unpacklo_epi8(high, low));
+    const __m128i second = Digits(_mm_unpackhi_epi8(high, low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), second);
+}
+
+// The 8 bytes of 16 characters that are all digits, as the low byte of each
+// 16-bit lane; false when any is not a digit. Bytes of 0x80 and above are
+// negative to the signed compares, so they fail both ranges.
+bool Decode16(const char* in, __m128i& pairs)
+{
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, Bytes('0' - 1)), _mm_cmpgt_epi8(Bytes('9' + 1), c));
+    const __m128i lower = _mm_or_si128(c, Bytes(0x20));
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, Bytes('a' - 1)), _mm_cmpgt_epi8(Bytes('f' + 1), lower));
+    if (_mm_movemask_epi8(_mm_or_si128(digit, letter)) != 0xFFFF)
+        return false;
+    const __m128i nibbles = _mm_add_epi8(_mm_and_si128(c, Bytes(0x0F)), _mm_and_si128(letter, Bytes(9)));
+    // In each 16-bit lane the first character is the low byte: the high nibble.
+    pairs = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(nibbles, 4), _mm_set1_epi16(0x00F0)), _mm_srli_epi16(nibbles, 8));
+    return true;
+}
+
+}  // namespace
+
+void EncodeFast(std::string_view bytes, char* out)
+{
+    std::size_t i = 0;
+    for (; i + 16 <= bytes.size(); i += 16)
+        Encode16(bytes.data() + i, out + 2 * i);
+    EncodeWord(bytes.substr(i), out + 2 * i);
+}
+
+void ExpandFast(std::string& text)
+{
+    const std::size_t n = text.size();
+    text.resize(2 * n);
+    char* data = text.data();
+    // From the back, sixteen bytes at a time: they are loaded before their
+    // digits are stored, and the digits land at or after them; the first
+    // n % 16 bytes are left for the word form.
+    std::size_t i = n;
+    for (; i >= 16; i -= 16)
+        Encode16(data + i - 16, data + 2 * (i - 16));
+    std::string head(data, i);
+    EncodeWord(head, data);
+}
+
+std::size_t DecodePairsFast(std::string_view hex, char* out)
+{
+    const std::size_t pairs = hex.size() / 2;
+    std::size_t i = 0;
+    for (; i + 16 <= pairs; i += 16) {
+        __m128i first;
+        __m128i second;
+        if (!Decode16(hex.data() + 2 * i, first) || !Decode16(hex.data() + 2 * i + 16, second))
+            return i + DecodePairsPlain(hex.substr(2 * i, 32), out + i);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
+    }
+    return i + DecodePairsWord(hex.substr(2 * i), out + i);
+}
+
+}  // namespace textcipher::hex
