@@ -1,17 +1,26 @@
-// Our AES unit, stream and text routines, side by side with OpenSSL's
-// EVP AES-128-ECB in the same run. Every case reports bytes per second and
-// heap allocations per 16-byte block.
+// Our AES unit, stream and text routines, hex transport and textcipher-cli,
+// side by side with OpenSSL's EVP AES-128-ECB in the same run. Every case
+// reports bytes per second and heap allocations per 16-byte block.
 
+#include "AESBlockPaths.h"
 #include "AllocationCounter.h"
+#include "HexTransport.h"
 
 #include "cipher/AESCipher.h"
 #include "platform/Stream.h"
 #include "text/TextRoutines.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -54,9 +63,16 @@ private:
     std::uint64_t start_;
 };
 
-template <bool Encrypt>
+// One call per block through the routines of one path.
+template <bool Encrypt, AESCipher::paths::BlockPath Path>
 void BM_Block(benchmark::State& state)
 {
+    const AESCipher::paths::BlockRoutines routines = AESCipher::paths::RoutinesOf(Path);
+    if (Path == AESCipher::paths::BlockPath::AESNI &&
+        AESCipher::paths::ChooseBlockPath(AESCipher::paths::ProcessorCpuidLeaf1Ecx()) != Path) {
+        state.SkipWithError("this processor has no AES instructions");
+        return;
+    }
     const std::string input = RandomBytes(BlockBuffer, 1);
     std::vector<TBlock128> in(BlockBuffer / 16);
     std::vector<TBlock128> out(BlockBuffer / 16);
@@ -70,9 +86,9 @@ void BM_Block(benchmark::State& state)
     for (auto _ : state) {
         for (std::size_t b = 0; b < in.size(); ++b) {
             if (Encrypt)
-                EncryptBlock(in[b], schedule, out[b]);
+                routines.encrypt(in[b], schedule, out[b]);
             else
-                DecryptBlock(in[b], schedule, out[b]);
+                routines.decrypt(in[b], schedule, out[b]);
         }
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
@@ -80,13 +96,21 @@ void BM_Block(benchmark::State& state)
     report.Finish(BlockBuffer);
 }
 
-void BM_EncryptBlock(benchmark::State& state)
+void BM_EncryptBlock_Tables(benchmark::State& state)
 {
-    BM_Block<true>(state);
+    BM_Block<true, AESCipher::paths::BlockPath::Tables>(state);
 }
-void BM_DecryptBlock(benchmark::State& state)
+void BM_DecryptBlock_Tables(benchmark::State& state)
 {
-    BM_Block<false>(state);
+    BM_Block<false, AESCipher::paths::BlockPath::Tables>(state);
+}
+void BM_EncryptBlock_AESNI(benchmark::State& state)
+{
+    BM_Block<true, AESCipher::paths::BlockPath::AESNI>(state);
+}
+void BM_DecryptBlock_AESNI(benchmark::State& state)
+{
+    BM_Block<false, AESCipher::paths::BlockPath::AESNI>(state);
 }
 
 template <void (*Expand)(const TKey128&, TKeySchedule128&)>
@@ -158,6 +182,118 @@ void BM_DecryptHexToText(benchmark::State& state)
     report.Finish(size);
 }
 
+// The hex transport's forms on 1 MiB of bytes, and its 2 MiB of digits.
+using Encoder = void (*)(std::string_view, char*);
+using Decoder = std::size_t (*)(std::string_view, char*);
+
+template <Encoder Encode>
+void BM_Encode(benchmark::State& state)
+{
+    const std::string bytes = RandomBytes(StreamBytes, 5);
+    std::string digits(2 * StreamBytes, '\0');
+    Report report(state);
+    for (auto _ : state) {
+        Encode(bytes, digits.data());
+        benchmark::DoNotOptimize(digits.data());
+        benchmark::ClobberMemory();
+    }
+    report.Finish(StreamBytes);
+}
+
+template <Decoder Decode>
+void BM_Decode(benchmark::State& state)
+{
+    const std::string digits = textcipher::BytesToHex(RandomBytes(StreamBytes, 6));
+    std::string bytes(StreamBytes, '\0');
+    Report report(state);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Decode(digits, bytes.data()));
+        benchmark::ClobberMemory();
+    }
+    report.Finish(StreamBytes);
+}
+
+void BM_BytesToHex_Plain(benchmark::State& state)
+{
+    BM_Encode<textcipher::hex::EncodePlain>(state);
+}
+void BM_BytesToHex_Word(benchmark::State& state)
+{
+    BM_Encode<textcipher::hex::EncodeWord>(state);
+}
+void BM_BytesToHex_Fast(benchmark::State& state)
+{
+    BM_Encode<textcipher::hex::EncodeFast>(state);
+}
+void BM_HexToBytes_Plain(benchmark::State& state)
+{
+    BM_Decode<textcipher::hex::DecodePairsPlain>(state);
+}
+void BM_HexToBytes_Word(benchmark::State& state)
+{
+    BM_Decode<textcipher::hex::DecodePairsWord>(state);
+}
+void BM_HexToBytes_Fast(benchmark::State& state)
+{
+    BM_Decode<textcipher::hex::DecodePairsFast>(state);
+}
+
+// textcipher-cli encrypting one line read from a file, its output thrown
+// away: wall time per run, and the peak memory of the run per byte of the
+// line (through textcipher_peak_memory).
+void BM_CommandLine_EncryptLine(benchmark::State& state)
+{
+    const auto size = static_cast<std::size_t>(state.range(0));
+    std::string line = RandomBytes(size, 7);
+    for (char& c : line)
+        if (c == '\n' || c == '\r')
+            c = 'x';
+    char path[] = "/tmp/textcipher-bench-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        state.SkipWithError("no scratch file");
+        return;
+    }
+    close(fd);
+    std::ofstream(path, std::ios::binary) << line << '\n';
+    line = std::string();
+
+    long peakKilobytes = 0;
+    for (auto _ : state) {
+        char measure[] = TEXTCIPHER_PEAK_MEMORY;
+        char program[] = TEXTCIPHER_CLI;
+        char command[] = "encrypt";
+        char* argv[] = {measure, path, program, command, nullptr};
+        char* envp[] = {nullptr};
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, measure, &actions, nullptr, argv, envp);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeFds[1]);
+        char report[64] = {};
+        const ssize_t n = read(pipeFds[0], report, sizeof report - 1);
+        close(pipeFds[0]);
+        int status = 0;
+        if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+            n <= 0) {
+            state.SkipWithError("textcipher-cli failed");
+            break;
+        }
+        peakKilobytes = std::max(peakKilobytes, std::strtol(report, nullptr, 10));
+    }
+    std::remove(path);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+    state.counters["peak_memory_per_byte"] = static_cast<double>(peakKilobytes) * 1024.0 / static_cast<double>(size);
+}
+
 struct ContextDeleter {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
@@ -209,14 +345,24 @@ void BM_OpenSSL_Decrypt_Buffer(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_EncryptBlock);
-BENCHMARK(BM_DecryptBlock);
+BENCHMARK(BM_EncryptBlock_Tables);
+BENCHMARK(BM_DecryptBlock_Tables);
+BENCHMARK(BM_EncryptBlock_AESNI);
+BENCHMARK(BM_DecryptBlock_AESNI);
 BENCHMARK(BM_ExpandEncryptionKey);
 BENCHMARK(BM_ExpandDecryptionKey);
 BENCHMARK(BM_EncryptStreamECB);
 BENCHMARK(BM_DecryptStreamECB);
 BENCHMARK(BM_EncryptTextToHex)->Arg(64)->Arg(1 << 20)->Arg(10 << 20);
+BENCHMARK(BM_EncryptTextToHex)->Arg(64 << 20)->Name("BM_EncryptTextToHex_Line")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandLine_EncryptLine)->Arg(64 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecryptHexToText)->Arg(64)->Arg(1 << 20)->Arg(10 << 20);
+BENCHMARK(BM_BytesToHex_Plain);
+BENCHMARK(BM_BytesToHex_Word);
+BENCHMARK(BM_BytesToHex_Fast);
+BENCHMARK(BM_HexToBytes_Plain);
+BENCHMARK(BM_HexToBytes_Word);
+BENCHMARK(BM_HexToBytes_Fast);
 BENCHMARK(BM_OpenSSL_Encrypt_PerBlock);
 BENCHMARK(BM_OpenSSL_Encrypt_Buffer);
 BENCHMARK(BM_OpenSSL_Decrypt_PerBlock);

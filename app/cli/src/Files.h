@@ -7,15 +7,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace textcipher {
 
 // Reads a file descriptor in large blocks and splits it into records ended by
 // a separator. The last record needs no separator; an empty input has none.
-// A record longer than a block is gathered from whole blocks and copied once
-// into a string of its own size, so a long line takes little more memory
-// than its length.
 class TRecordReader {
 public:
     TRecordReader(int fd, char separator);
@@ -34,8 +30,6 @@ private:
     std::string buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
-    // The earlier blocks of a record that runs past the current one.
-    std::vector<std::string> pieces_;
 };
 
 // Buffers what is written to a file descriptor and writes it in large pieces.

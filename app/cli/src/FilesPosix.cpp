@@ -31,8 +31,6 @@ TRecordReader::TRecordReader(int fd, char separator) : fd_(fd), separator_(separ
 
 bool TRecordReader::Fill()
 {
-    if (buffer_.size() != BlockSize)
-        buffer_.assign(BlockSize, '\0');
     for (;;) {
         const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
         if (n >= 0) {
@@ -48,44 +46,25 @@ bool TRecordReader::Fill()
 bool TRecordReader::Next(std::string& record)
 {
     record.clear();
-    pieces_.clear();
-    std::size_t length = 0;
     bool any = false;
     for (;;) {
         if (begin_ == end_ && !Fill())
-            break;
+            return any;
         any = true;
         const char* start = buffer_.data() + begin_;
         const auto* found = static_cast<const char*>(std::memchr(start, separator_, end_ - begin_));
         if (found != nullptr) {
             const auto n = static_cast<std::size_t>(found - start);
-            if (pieces_.empty()) {
-                record.assign(start, n);
-                begin_ += n + 1;
-                return true;
-            }
-            record.reserve(length + n);
-            for (const std::string& piece : pieces_)
-                record += piece;
             record.append(start, n);
-            pieces_.clear();
             begin_ += n + 1;
             return true;
         }
-        // The rest of this block belongs to a record that goes on: keep the
-        // block as it is and read the next into a new one.
-        buffer_.resize(end_);
-        buffer_.erase(0, begin_);
-        length += buffer_.size();
-        pieces_.push_back(std::move(buffer_));
-        buffer_.clear();
-        begin_ = end_ = 0;
+        // The string grows geometrically; what it has not yet filled is
+        // never touched, so a long record costs little more memory than
+        // its length.
+        record.append(start, end_ - begin_);
+        begin_ = end_;
     }
-    record.reserve(length);
-    for (const std::string& piece : pieces_)
-        record += piece;
-    pieces_.clear();
-    return any;
 }
 
 TOutputFile::TOutputFile(int fd) : fd_(fd)

@@ -35,21 +35,19 @@ void Encode16(const char* in, char* out)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), second);
 }
 
-// The 8 bytes of 16 characters that are all digits, as the low byte of each
-// 16-bit lane; false when any is not a digit. Bytes of 0x80 and above are
-// negative to the signed compares, so they fail both ranges.
-bool Decode16(const char* in, __m128i& pairs)
+// The nibbles of 16 characters as the low byte of each 16-bit lane, the
+// first character's as the high nibble; valid has 0xFF in the lanes of
+// digits. Bytes of 0x80 and above are negative to the signed compares, so
+// they fail both ranges.
+__m128i Decode16(const char* in, __m128i& valid)
 {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
     const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, Bytes('0' - 1)), _mm_cmpgt_epi8(Bytes('9' + 1), c));
     const __m128i lower = _mm_or_si128(c, Bytes(0x20));
     const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, Bytes('a' - 1)), _mm_cmpgt_epi8(Bytes('f' + 1), lower));
-    if (_mm_movemask_epi8(_mm_or_si128(digit, letter)) != 0xFFFF)
-        return false;
+    valid = _mm_or_si128(digit, letter);
     const __m128i nibbles = _mm_add_epi8(_mm_and_si128(c, Bytes(0x0F)), _mm_and_si128(letter, Bytes(9)));
-    // In each 16-bit lane the first character is the low byte: the high nibble.
-    pairs = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(nibbles, 4), _mm_set1_epi16(0x00F0)), _mm_srli_epi16(nibbles, 8));
-    return true;
+    return _mm_or_si128(_mm_and_si128(_mm_slli_epi16(nibbles, 4), _mm_set1_epi16(0x00F0)), _mm_srli_epi16(nibbles, 8));
 }
 
 }  // namespace
@@ -82,9 +80,11 @@ std::size_t DecodePairsFast(std::string_view hex, char* out)
     const std::size_t pairs = hex.size() / 2;
     std::size_t i = 0;
     for (; i + 16 <= pairs; i += 16) {
-        __m128i first;
-        __m128i second;
-        if (!Decode16(hex.data() + 2 * i, first) || !Decode16(hex.data() + 2 * i + 16, second))
+        __m128i firstValid;
+        __m128i secondValid;
+        const __m128i first = Decode16(hex.data() + 2 * i, firstValid);
+        const __m128i second = Decode16(hex.data() + 2 * i + 16, secondValid);
+        if (_mm_movemask_epi8(_mm_and_si128(firstValid, secondValid)) != 0xFFFF)
             return i + DecodePairsPlain(hex.substr(2 * i, 32), out + i);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
     }
