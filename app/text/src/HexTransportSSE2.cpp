@@ -37,17 +37,21 @@ void Encode16(const char* in, char* out)
 
 // The nibbles of 16 characters as the low byte of each 16-bit lane, the
 // first character's as the high nibble; valid has 0xFF in the lanes of
-// digits. Bytes of 0x80 and above are negative to the signed compares, so
-// they fail both ranges.
+// digits. c - '0' is at most 9 for a decimal digit, (c | 0x20) - 'a' at most
+// 5 for a letter digit, both as unsigned bytes; for a digit the smaller of
+// the two (the second plus 10) is its value.
 __m128i Decode16(const char* in, __m128i& valid)
 {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, Bytes('0' - 1)), _mm_cmpgt_epi8(Bytes('9' + 1), c));
-    const __m128i lower = _mm_or_si128(c, Bytes(0x20));
-    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, Bytes('a' - 1)), _mm_cmpgt_epi8(Bytes('f' + 1), lower));
-    valid = _mm_or_si128(digit, letter);
-    const __m128i nibbles = _mm_add_epi8(_mm_and_si128(c, Bytes(0x0F)), _mm_and_si128(letter, Bytes(9)));
-    return _mm_or_si128(_mm_and_si128(_mm_slli_epi16(nibbles, 4), _mm_set1_epi16(0x00F0)), _mm_srli_epi16(nibbles, 8));
+    const __m128i decimal = _mm_sub_epi8(c, Bytes('0'));
+    const __m128i letter = _mm_sub_epi8(_mm_or_si128(c, Bytes(0x20)), Bytes('a'));
+    const __m128i zero = _mm_setzero_si128();
+    valid = _mm_or_si128(_mm_cmpeq_epi8(_mm_subs_epu8(decimal, Bytes(9)), zero),
+                         _mm_cmpeq_epi8(_mm_subs_epu8(letter, Bytes(5)), zero));
+    const __m128i nibbles = _mm_min_epu8(decimal, _mm_add_epi8(letter, Bytes(10)));
+    // In each 16-bit lane: the first nibble moved up by 4 and the second down
+    // by 8 meet in the low byte; the high byte is cleared for the pack.
+    return _mm_and_si128(_mm_or_si128(_mm_slli_epi16(nibbles, 4), _mm_srli_epi16(nibbles, 8)), _mm_set1_epi16(0x00FF));
 }
 
 }  // namespace
