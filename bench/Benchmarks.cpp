@@ -68,8 +68,7 @@ template <bool Encrypt, AESCipher::paths::BlockPath Path>
 void BM_Block(benchmark::State& state)
 {
     const AESCipher::paths::BlockRoutines routines = AESCipher::paths::RoutinesOf(Path);
-    if (Path == AESCipher::paths::BlockPath::AESNI &&
-        AESCipher::paths::ChooseBlockPath(AESCipher::paths::ProcessorCpuidLeaf1Ecx()) != Path) {
+    if (Path == AESCipher::paths::BlockPath::AESNI && AESCipher::paths::ActiveRoutines().path != Path) {
         state.SkipWithError("this processor has no AES instructions");
         return;
     }
@@ -96,23 +95,6 @@ void BM_Block(benchmark::State& state)
     report.Finish(BlockBuffer);
 }
 
-void BM_EncryptBlock_Tables(benchmark::State& state)
-{
-    BM_Block<true, AESCipher::paths::BlockPath::Tables>(state);
-}
-void BM_DecryptBlock_Tables(benchmark::State& state)
-{
-    BM_Block<false, AESCipher::paths::BlockPath::Tables>(state);
-}
-void BM_EncryptBlock_AESNI(benchmark::State& state)
-{
-    BM_Block<true, AESCipher::paths::BlockPath::AESNI>(state);
-}
-void BM_DecryptBlock_AESNI(benchmark::State& state)
-{
-    BM_Block<false, AESCipher::paths::BlockPath::AESNI>(state);
-}
-
 template <void (*Expand)(const TKey128&, TKeySchedule128&)>
 void BM_Expand(benchmark::State& state)
 {
@@ -125,15 +107,6 @@ void BM_Expand(benchmark::State& state)
         key[0] = static_cast<std::uint8_t>(schedule[43]);
     }
     report.Finish(16);
-}
-
-void BM_ExpandEncryptionKey(benchmark::State& state)
-{
-    BM_Expand<&ExpandEncryptionKey>(state);
-}
-void BM_ExpandDecryptionKey(benchmark::State& state)
-{
-    BM_Expand<&ExpandDecryptionKey>(state);
 }
 
 template <bool Encrypt>
@@ -151,15 +124,6 @@ void BM_Stream(benchmark::State& state)
         benchmark::DoNotOptimize(destination.DataString().data());
     }
     report.Finish(StreamBytes);
-}
-
-void BM_EncryptStreamECB(benchmark::State& state)
-{
-    BM_Stream<true>(state);
-}
-void BM_DecryptStreamECB(benchmark::State& state)
-{
-    BM_Stream<false>(state);
 }
 
 void BM_EncryptTextToHex(benchmark::State& state)
@@ -211,31 +175,6 @@ void BM_Decode(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     report.Finish(StreamBytes);
-}
-
-void BM_BytesToHex_Plain(benchmark::State& state)
-{
-    BM_Encode<textcipher::hex::EncodePlain>(state);
-}
-void BM_BytesToHex_Word(benchmark::State& state)
-{
-    BM_Encode<textcipher::hex::EncodeWord>(state);
-}
-void BM_BytesToHex_Fast(benchmark::State& state)
-{
-    BM_Encode<textcipher::hex::EncodeFast>(state);
-}
-void BM_HexToBytes_Plain(benchmark::State& state)
-{
-    BM_Decode<textcipher::hex::DecodePairsPlain>(state);
-}
-void BM_HexToBytes_Word(benchmark::State& state)
-{
-    BM_Decode<textcipher::hex::DecodePairsWord>(state);
-}
-void BM_HexToBytes_Fast(benchmark::State& state)
-{
-    BM_Decode<textcipher::hex::DecodePairsFast>(state);
 }
 
 // textcipher-cli encrypting one line read from a file, its output thrown
@@ -326,46 +265,29 @@ void BM_OpenSSL(benchmark::State& state)
     report.Finish(BlockBuffer);
 }
 
-void BM_OpenSSL_Encrypt_PerBlock(benchmark::State& state)
-{
-    BM_OpenSSL<true, true>(state);
-}
-void BM_OpenSSL_Encrypt_Buffer(benchmark::State& state)
-{
-    BM_OpenSSL<true, false>(state);
-}
-void BM_OpenSSL_Decrypt_PerBlock(benchmark::State& state)
-{
-    BM_OpenSSL<false, true>(state);
-}
-void BM_OpenSSL_Decrypt_Buffer(benchmark::State& state)
-{
-    BM_OpenSSL<false, false>(state);
-}
-
 }  // namespace
 
-BENCHMARK(BM_EncryptBlock_Tables);
-BENCHMARK(BM_DecryptBlock_Tables);
-BENCHMARK(BM_EncryptBlock_AESNI);
-BENCHMARK(BM_DecryptBlock_AESNI);
-BENCHMARK(BM_ExpandEncryptionKey);
-BENCHMARK(BM_ExpandDecryptionKey);
-BENCHMARK(BM_EncryptStreamECB);
-BENCHMARK(BM_DecryptStreamECB);
+BENCHMARK_TEMPLATE(BM_Block, true, AESCipher::paths::BlockPath::Tables)->Name("BM_EncryptBlock_Tables");
+BENCHMARK_TEMPLATE(BM_Block, false, AESCipher::paths::BlockPath::Tables)->Name("BM_DecryptBlock_Tables");
+BENCHMARK_TEMPLATE(BM_Block, true, AESCipher::paths::BlockPath::AESNI)->Name("BM_EncryptBlock_AESNI");
+BENCHMARK_TEMPLATE(BM_Block, false, AESCipher::paths::BlockPath::AESNI)->Name("BM_DecryptBlock_AESNI");
+BENCHMARK_TEMPLATE(BM_Expand, &ExpandEncryptionKey)->Name("BM_ExpandEncryptionKey");
+BENCHMARK_TEMPLATE(BM_Expand, &ExpandDecryptionKey)->Name("BM_ExpandDecryptionKey");
+BENCHMARK_TEMPLATE(BM_Stream, true)->Name("BM_EncryptStreamECB");
+BENCHMARK_TEMPLATE(BM_Stream, false)->Name("BM_DecryptStreamECB");
 BENCHMARK(BM_EncryptTextToHex)->Arg(64)->Arg(1 << 20)->Arg(10 << 20);
 BENCHMARK(BM_EncryptTextToHex)->Arg(64 << 20)->Name("BM_EncryptTextToHex_Line")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommandLine_EncryptLine)->Arg(64 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecryptHexToText)->Arg(64)->Arg(1 << 20)->Arg(10 << 20);
-BENCHMARK(BM_BytesToHex_Plain);
-BENCHMARK(BM_BytesToHex_Word);
-BENCHMARK(BM_BytesToHex_Fast);
-BENCHMARK(BM_HexToBytes_Plain);
-BENCHMARK(BM_HexToBytes_Word);
-BENCHMARK(BM_HexToBytes_Fast);
-BENCHMARK(BM_OpenSSL_Encrypt_PerBlock);
-BENCHMARK(BM_OpenSSL_Encrypt_Buffer);
-BENCHMARK(BM_OpenSSL_Decrypt_PerBlock);
-BENCHMARK(BM_OpenSSL_Decrypt_Buffer);
+BENCHMARK_TEMPLATE(BM_Encode, textcipher::hex::EncodePlain)->Name("BM_BytesToHex_Plain");
+BENCHMARK_TEMPLATE(BM_Encode, textcipher::hex::EncodeWord)->Name("BM_BytesToHex_Word");
+BENCHMARK_TEMPLATE(BM_Encode, textcipher::hex::EncodeFast)->Name("BM_BytesToHex_Fast");
+BENCHMARK_TEMPLATE(BM_Decode, textcipher::hex::DecodePairsPlain)->Name("BM_HexToBytes_Plain");
+BENCHMARK_TEMPLATE(BM_Decode, textcipher::hex::DecodePairsWord)->Name("BM_HexToBytes_Word");
+BENCHMARK_TEMPLATE(BM_Decode, textcipher::hex::DecodePairsFast)->Name("BM_HexToBytes_Fast");
+BENCHMARK_TEMPLATE(BM_OpenSSL, true, true)->Name("BM_OpenSSL_Encrypt_PerBlock");
+BENCHMARK_TEMPLATE(BM_OpenSSL, true, false)->Name("BM_OpenSSL_Encrypt_Buffer");
+BENCHMARK_TEMPLATE(BM_OpenSSL, false, true)->Name("BM_OpenSSL_Decrypt_PerBlock");
+BENCHMARK_TEMPLATE(BM_OpenSSL, false, false)->Name("BM_OpenSSL_Decrypt_Buffer");
 
 BENCHMARK_MAIN();

@@ -44,7 +44,8 @@ void CheckForms(const std::string& text)
     textcipher::hex::EncodeWord(text, fastDigits.data());
     FUZZ_CHECK(fastDigits == digits);
     std::string expanded = text;
-    textcipher::hex::ExpandFast(expanded);
+    expanded.resize(2 * text.size());
+    textcipher::hex::ExpandFast(expanded.data(), text.size());
     FUZZ_CHECK(expanded == digits);
 }
 

@@ -26,7 +26,7 @@ void EncryptBlockTables(const TBlock128& input, const TKeySchedule128& schedule,
 void DecryptBlockTables(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
 
 // The processor's AES instructions, on the same schedules. Only for a
-// processor that has them (ProcessorHasAESNI).
+// processor that has them: one whose active path (ActiveRoutines) is AESNI.
 void EncryptBlockAESNI(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
 void DecryptBlockAESNI(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
 

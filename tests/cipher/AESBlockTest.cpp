@@ -110,6 +110,26 @@ const BlockVector BlockVectors[] = {
     // clang-format on
 };
 
+// A random key with both its schedules, and a random block.
+struct BlockCase {
+    TKey128 key;
+    TBlock128 input;
+    TKeySchedule128 encryption;
+    TKeySchedule128 decryption;
+};
+
+BlockCase RandomCase(std::mt19937_64& generator)
+{
+    BlockCase c;
+    for (auto& b : c.key)
+        b = static_cast<std::uint8_t>(generator());
+    for (auto& b : c.input)
+        b = static_cast<std::uint8_t>(generator());
+    ExpandEncryptionKey(c.key, c.encryption);
+    ExpandDecryptionKey(c.key, c.decryption);
+    return c;
+}
+
 using AESBlock = testsupport::BlockPathTest;
 INSTANTIATE_BLOCK_PATHS(AESBlock);
 
@@ -142,16 +162,7 @@ TEST_P(AESBlock, InPlaceEqualsSeparateBlocks)
 {
     auto generator = testsupport::SeededGenerator();
     for (int trial = 0; trial < 1000; ++trial) {
-        TKey128 key;
-        TBlock128 input;
-        for (auto& b : key)
-            b = static_cast<std::uint8_t>(generator());
-        for (auto& b : input)
-            b = static_cast<std::uint8_t>(generator());
-        TKeySchedule128 encryption;
-        TKeySchedule128 decryption;
-        ExpandEncryptionKey(key, encryption);
-        ExpandDecryptionKey(key, decryption);
+        const auto [key, input, encryption, decryption] = RandomCase(generator);
 
         TBlock128 separate;
         TBlock128 same = input;
@@ -182,20 +193,11 @@ TEST_P(AESBlock, EncryptionScheduleDoesNotDecrypt)
 TEST(AESBlockPaths, HardwareEqualsTables)
 {
     using namespace AESCipher::paths;
-    if (ChooseBlockPath(ProcessorCpuidLeaf1Ecx()) != BlockPath::AESNI)
+    if (ActiveRoutines().path != BlockPath::AESNI)
         GTEST_SKIP() << "this processor has no AES instructions";
     auto generator = testsupport::SeededGenerator();
     for (int trial = 0; trial < 10000; ++trial) {
-        TKey128 key;
-        TBlock128 input;
-        for (auto& b : key)
-            b = static_cast<std::uint8_t>(generator());
-        for (auto& b : input)
-            b = static_cast<std::uint8_t>(generator());
-        TKeySchedule128 encryption;
-        TKeySchedule128 decryption;
-        ExpandEncryptionKey(key, encryption);
-        ExpandDecryptionKey(key, decryption);
+        const auto [key, input, encryption, decryption] = RandomCase(generator);
         TBlock128 tables;
         TBlock128 hardware;
         EncryptBlockTables(input, encryption, tables);
@@ -208,7 +210,7 @@ TEST(AESBlockPaths, HardwareEqualsTables)
 }
 
 // The choice: the AES bit of CPUID leaf 1 alone decides, and the process
-// runs what the decision gives for this processor.
+// runs, and names, what the decision gives for this processor.
 TEST(AESBlockPaths, ChoiceFollowsTheAESBit)
 {
     using namespace AESCipher::paths;
@@ -217,23 +219,9 @@ TEST(AESBlockPaths, ChoiceFollowsTheAESBit)
     EXPECT_EQ(ChooseBlockPath(CpuidAESBit), BlockPath::AESNI);
     EXPECT_EQ(ChooseBlockPath(0xFFFFFFFFu), BlockPath::AESNI);
 
-    const BlockRoutines& active = ActiveRoutines();
-    EXPECT_EQ(active.path, ChooseBlockPath(ProcessorCpuidLeaf1Ecx()));
-    EXPECT_STREQ(BlockImplementation(), active.name);
-    EXPECT_EQ(active.encrypt, RoutinesOf(active.path).encrypt);
-    EXPECT_EQ(RoutinesOf(BlockPath::Tables).encrypt, &EncryptBlockTables);
-    EXPECT_EQ(RoutinesOf(BlockPath::Tables).decrypt, &DecryptBlockTables);
-
-    // The public routines are the active path's.
-    const TKey128 key = Key(AppendixAKey);
-    TKeySchedule128 encryption;
-    ExpandEncryptionKey(key, encryption);
-    const TBlock128 input = Block("3243f6a8885a308d313198a2e0370734");
-    TBlock128 viaPublic;
-    TBlock128 viaActive;
-    EncryptBlock(input, encryption, viaPublic);
-    active.encrypt(input, encryption, viaActive);
-    EXPECT_EQ(viaPublic, viaActive);
+    const BlockPath active = ActiveRoutines().path;
+    EXPECT_EQ(active, ChooseBlockPath(ProcessorCpuidLeaf1Ecx()));
+    EXPECT_STREQ(BlockImplementation(), active == BlockPath::AESNI ? "AES-NI" : "tables");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         using namespace AESCipher::paths;
-        if (GetParam() == BlockPath::AESNI && ChooseBlockPath(ProcessorCpuidLeaf1Ecx()) != BlockPath::AESNI)
+        if (GetParam() == BlockPath::AESNI && ActiveRoutines().path != BlockPath::AESNI)
             GTEST_SKIP() << "this processor has no AES instructions";
     }
 

@@ -40,6 +40,18 @@ protected:
 
     static std::string Path(const std::string& name) { return (folder_ / name).string(); }
 
+    // text with each "@name" (letters, digits, "." and "-") made the path of
+    // that file in the folder; "@" alone is the folder.
+    static std::string WithPaths(const std::string& text)
+    {
+        const auto at = text.find('@');
+        if (at == std::string::npos)
+            return text;
+        const auto end = text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789.-", at + 1);
+        const std::string name = text.substr(at + 1, end == std::string::npos ? end : end - at - 1);
+        return text.substr(0, at) + Path(name) + (end == std::string::npos ? "" : WithPaths(text.substr(end)));
+    }
+
     static inline std::filesystem::path folder_;
 };
 
@@ -54,7 +66,7 @@ Environment Clean(Environment extra = {})
 
 struct Row {
     const char* name;
-    std::vector<std::string> arguments;  // "@name" is the path of a key file
+    std::vector<std::string> arguments;  // "@name" is the path of a key file, here and in err
     std::string input;
     Environment environment;
     std::string out;
@@ -64,8 +76,6 @@ struct Row {
 
 // clang-format off
 const std::string Utf8Text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC";  // Grüße €
-// clang-format on
-// clang-format off
 const std::string Cp1252Text = "Gr\xFC\xDF" "e \x80";
 // clang-format on
 
@@ -168,22 +178,15 @@ TEST_F(CommandLineTest, Interface)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<std::string> argv{TEXTCIPHER_CLI};
-        for (const std::string& argument : row.arguments) {
-            const auto at = argument.find('@');
-            argv.push_back(at == std::string::npos ? argument : argument.substr(0, at) + Path(argument.substr(at + 1)));
-        }
+        for (const std::string& argument : row.arguments)
+            argv.push_back(WithPaths(argument));
         const auto result = RunProcess(argv, row.input, row.environment);
         EXPECT_EQ(testsupport::Hex(result.out), testsupport::Hex(row.out));
         if (row.err == "*") {
             EXPECT_TRUE(result.err.starts_with("textcipher-cli: cannot read key file ")) << result.err;
             EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         } else {
-            std::string err = row.err;
-            if (const auto at = err.find("'@"); at != std::string::npos) {
-                const auto end = err.find('\'', at + 1);
-                err.replace(at + 1, end - at - 1, Path(err.substr(at + 2, end - at - 2)));
-            }
-            EXPECT_EQ(result.err, err);
+            EXPECT_EQ(result.err, WithPaths(row.err));
         }
         EXPECT_EQ(result.status, row.status);
     }
@@ -278,17 +281,13 @@ TEST_F(CommandLineTest, KeyTextStaysSecret)
 TEST_F(CommandLineTest, LongLines)
 {
     auto generator = testsupport::SeededGenerator();
-    std::vector<std::string> lines;
+    std::string input;
+    std::string expected;
     for (std::size_t length : {0u, 65535u, 65536u, 65537u, 1u, 200000u, 3000000u}) {
         std::string line = testsupport::RandomBytes(generator, length);
         for (char& c : line)
             if (c == '\n' || c == '\r' || c == '\0')
                 c = 'x';
-        lines.push_back(line);
-    }
-    std::string input;
-    std::string expected;
-    for (const std::string& line : lines) {
         input += line + "\n";
         expected += E(line) + "\n";
     }

@@ -130,11 +130,7 @@ TEST_F(EnvironmentTest, KeyText)
     EXPECT_EQ(textcipher::KeyText(), "");
     // clang-format off
     setenv("TEXTCIPHER_KEY_TEXT", "Schl\xC3\xBC" "ssel", 1);
-    // clang-format on
-    // clang-format off
     EXPECT_EQ(textcipher::KeyText(), "Schl\xC3\xBC" "ssel");
-    // clang-format on
-    // clang-format off
     EXPECT_EQ(textcipher::KeyText(TCharset::Named("windows-1252")), "Schl\xFC" "ssel");
     // clang-format on
 }

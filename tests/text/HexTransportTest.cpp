@@ -17,21 +17,39 @@ namespace {
 
 using namespace textcipher;
 
-std::string Encoded(void (*encode)(std::string_view, char*), std::string_view bytes)
+using Encoder = void (*)(std::string_view, char*);
+using Expander = void (*)(char*, std::size_t);
+using Decoder = std::size_t (*)(std::string_view, char*);
+
+// The forms held against the plain one.
+struct Form {
+    const char* name;
+    Encoder encode;
+    Expander expand;
+    Decoder decode;
+};
+const Form Forms[] = {
+    {"word", hex::EncodeWord, hex::ExpandWord, hex::DecodePairsWord},
+    {"fast", hex::EncodeFast, hex::ExpandFast, hex::DecodePairsFast},
+};
+
+std::string Encoded(Encoder encode, std::string_view bytes)
 {
     std::string out(2 * bytes.size(), '\0');
     encode(bytes, out.data());
     return out;
 }
 
-std::string Expanded(void (*expand)(std::string&), std::string text)
+std::string Expanded(Expander expand, std::string text)
 {
-    expand(text);
+    const std::size_t n = text.size();
+    text.resize(2 * n);
+    expand(text.data(), n);
     return text;
 }
 
 // How many pairs decode, and their bytes.
-std::pair<std::size_t, std::string> Decoded(std::size_t (*decode)(std::string_view, char*), std::string_view digits)
+std::pair<std::size_t, std::string> Decoded(Decoder decode, std::string_view digits)
 {
     std::string out(digits.size() / 2, '\0');
     const std::size_t pairs = decode(digits, out.data());
@@ -60,15 +78,14 @@ TEST(HexTransport, EncodingAgreesOnEveryLengthAndByte)
         const std::string bytes =
             length <= 256 ? all.substr(256 - length) : testsupport::RandomBytes(generator, length);
         const std::string plain = Encoded(hex::EncodePlain, bytes);
-        ASSERT_EQ(Encoded(hex::EncodeWord, bytes), plain) << "length " << length;
-        ASSERT_EQ(Encoded(hex::EncodeFast, bytes), plain) << "length " << length;
         ASSERT_EQ(Expanded(hex::ExpandPlain, bytes), plain) << "length " << length;
-        ASSERT_EQ(Expanded(hex::ExpandWord, bytes), plain) << "length " << length;
-        ASSERT_EQ(Expanded(hex::ExpandFast, bytes), plain) << "length " << length;
+        for (const Form& form : Forms) {
+            ASSERT_EQ(Encoded(form.encode, bytes), plain) << form.name << ", length " << length;
+            ASSERT_EQ(Expanded(form.expand, bytes), plain) << form.name << ", length " << length;
+        }
         ASSERT_EQ(BytesToHex(bytes), plain);
     }
-    EXPECT_EQ(Encoded(hex::EncodeFast, all).substr(2 * 0x9A, 16), "9A9B9C9D9E9FA0A1");
-    EXPECT_EQ(Encoded(hex::EncodeWord, all).substr(2 * 0x9A, 16), "9A9B9C9D9E9FA0A1");
+    EXPECT_EQ(Encoded(hex::EncodePlain, all).substr(2 * 0x9A, 16), "9A9B9C9D9E9FA0A1");
 }
 
 TEST(HexTransport, DecodingAgreesOnRandomDigitsOfBothCases)
@@ -81,8 +98,8 @@ TEST(HexTransport, DecodingAgreesOnRandomDigitsOfBothCases)
             c = digits[generator() % digits.size()];
         const auto plain = Decoded(hex::DecodePairsPlain, text);
         ASSERT_EQ(plain.first, text.size() / 2);
-        ASSERT_EQ(Decoded(hex::DecodePairsWord, text), plain) << text;
-        ASSERT_EQ(Decoded(hex::DecodePairsFast, text), plain) << text;
+        for (const Form& form : Forms)
+            ASSERT_EQ(Decoded(form.decode, text), plain) << form.name << " " << text;
         ASSERT_EQ(BytesToHex(HexToBytes(text)), Encoded(hex::EncodePlain, plain.second));
     }
 }
@@ -103,8 +120,8 @@ TEST(HexTransport, BadCharactersAtEveryPosition)
             text[at] = bad;
             const auto plain = Decoded(hex::DecodePairsPlain, text);
             ASSERT_EQ(plain.first, at / 2) << c << " at " << at;
-            ASSERT_EQ(Decoded(hex::DecodePairsWord, text), plain) << c << " at " << at;
-            ASSERT_EQ(Decoded(hex::DecodePairsFast, text), plain) << c << " at " << at;
+            for (const Form& form : Forms)
+                ASSERT_EQ(Decoded(form.decode, text), plain) << form.name << ", " << c << " at " << at;
             const std::string piece = text.substr(at / 2 * 2, 2);
             ASSERT_EQ(Failure(text), "'0x" + piece + "' is not a valid integer value") << c << " at " << at;
             ASSERT_EQ(Failure(text + "7"), "'0x" + piece + "' is not a valid integer value") << c << " at " << at;

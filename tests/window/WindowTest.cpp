@@ -189,8 +189,9 @@ private slots:
     }
 
     // On its screen the window keeps its designed place when it fits there;
-    // otherwise it comes back inside the available area (ctest runs this
-    // suite again at QT_SCALE_FACTOR=2, where it does not fit).
+    // otherwise PlaceInside (its rule is the table below) brings the designed
+    // outer rectangle into the available area. ctest runs this suite again at
+    // QT_SCALE_FACTOR=2, where it does not fit.
     void placedOnTheScreen()
     {
         const double s = static_cast<double>(QFontMetrics(form_->font()).height()) / textcipher::DesignedTextHeight;
@@ -199,15 +200,10 @@ private slots:
         const QRect available = form_->screen()->availableGeometry();
         if (qEnvironmentVariableIntValue("QT_SCALE_FACTOR") == 2)
             QVERIFY(!available.contains(designed));
-        const QRect placed(form_->pos(), designed.size());
-        if (available.contains(designed)) {
-            QCOMPARE(placed, designed);
-            return;
-        }
-        QCOMPARE(placed.left(),
-                 std::max(available.left(), std::min(designed.left(), available.right() - designed.width() + 1)));
-        QCOMPARE(placed.top(),
-                 std::max(available.top(), std::min(designed.top(), available.bottom() - designed.height() + 1)));
+        if (available.contains(designed))
+            QCOMPARE(form_->pos(), designed.topLeft());
+        else
+            QCOMPARE(form_->pos(), textcipher::PlaceInside(designed, available));
     }
 
     void placeInside_data()
@@ -310,12 +306,14 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("taken");
+        QTest::addColumn<QString>("decrypted");  // Edit3 after decrypt, when the field holds a ciphertext text
         const QString hex = QString::fromStdString(textcipher::EncryptTextToHex("pasted", "731"));
         for (const char* way : {"Ctrl+V", "Shift+Insert", "context menu", "drop"}) {
-            const auto row = [&](const char* name, const QString& pasted, const QString& taken) {
-                QTest::addRow("%s, %s", way, name) << QString::fromLatin1(way) << pasted << taken;
+            const auto row = [&](const char* name, const QString& pasted, const QString& taken,
+                                 const QString& decrypted = {}) {
+                QTest::addRow("%s, %s", way, name) << QString::fromLatin1(way) << pasted << taken << decrypted;
             };
-            row("LF", hex + QStringLiteral("\n"), hex);
+            row("LF", hex + QStringLiteral("\n"), hex, QStringLiteral("pasted"));
             row("CR", QStringLiteral("one\rtwo"), QStringLiteral("one"));
             row("CRLF", QStringLiteral("one\r\ntwo\r\n"), QStringLiteral("one"));
             row("no line break", QStringLiteral("one two"), QStringLiteral("one two"));
@@ -327,6 +325,7 @@ private slots:
         QFETCH(QString, way);
         QFETCH(QString, pasted);
         QFETCH(QString, taken);
+        QFETCH(QString, decrypted);
         QLineEdit* edit2 = Field("Edit2");
         edit2->clear();
         edit2->setFocus();
@@ -359,9 +358,9 @@ private slots:
             }
         }
         QCOMPARE(edit2->text(), taken);
-        if (taken == QString::fromStdString(textcipher::EncryptTextToHex("pasted", "731"))) {
+        if (!decrypted.isEmpty()) {
             Click("decrypt");
-            QCOMPARE(Field("Edit3")->text(), QStringLiteral("pasted"));
+            QCOMPARE(Field("Edit3")->text(), decrypted);
         }
     }
 

@@ -11,7 +11,6 @@
 #include "settings/KeyText.h"
 #include "text/TextRoutines.h"
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -98,21 +97,18 @@ Options Parse(std::span<const std::string> arguments)
 }
 
 // A key file's first line, without its line break, as the key text: a
-// byte-order mark and a "\r" before the line break are not part of it.
-std::string KeyLineText(std::string line)
+// byte-order mark and a "\r" before the line break are not part of it. A
+// key file of no bytes at all (no line) is almost surely a mistake, where an
+// empty first line is not.
+std::string KeyLineText(std::optional<std::string> line, const std::string& name)
 {
-    if (line.starts_with(ByteOrderMark))
-        line.erase(0, ByteOrderMark.size());
-    if (line.ends_with('\r'))
-        line.pop_back();
-    return line;
-}
-
-// A key file of no bytes at all is almost surely a mistake, where an empty
-// first line is not.
-EUsageError EmptyKeyFile(const std::string& name)
-{
-    return EUsageError("key file '" + name + "' is empty");
+    if (!line)
+        throw EUsageError("key file '" + name + "' is empty");
+    if (line->starts_with(ByteOrderMark))
+        line->erase(0, ByteOrderMark.size());
+    if (line->ends_with('\r'))
+        line->pop_back();
+    return *std::move(line);
 }
 
 // The key text as UTF-8 (or as bytes), from the source the options name.
@@ -124,21 +120,13 @@ std::string ReadKeyText(const Options& options, int input)
         return AskKeyText();
     if (!options.keyFile)
         return KeyText();
-    if (*options.keyFile == "-") {
-        if (options.inputs.empty())
-            throw EUsageError("--key-file - reads standard input, so the inputs must be arguments");
-        TRecordReader reader(input, '\n');
-        std::string line;
-        if (!reader.Next(line))
-            throw EmptyKeyFile("-");
-        return KeyLineText(std::move(line));
-    }
-    std::string start = ReadKeyFileStart(*options.keyFile);
-    if (start.empty())
-        throw EmptyKeyFile(*options.keyFile);
-    if (start.ends_with('\n'))
-        start.pop_back();
-    return KeyLineText(std::move(start));
+    if (*options.keyFile != "-")
+        return KeyLineText(ReadFirstLine(*options.keyFile), *options.keyFile);
+    if (options.inputs.empty())
+        throw EUsageError("--key-file - reads standard input, so the inputs must be arguments");
+    TRecordReader reader(input, '\n');
+    std::string line;
+    return KeyLineText(reader.Next(line) ? std::optional(std::move(line)) : std::nullopt, "-");
 }
 
 // Runs inputs one by one and writes their results. A failing input is
@@ -167,10 +155,10 @@ public:
     void Run(std::string input)
     {
         ++number_;
-        std::string result;
-        if (!Convert(std::move(input), result))
+        const std::optional<std::string> result = Convert(std::move(input));
+        if (!result)
             return;
-        out_.Write(result);
+        out_.Write(*result);
         if (!raw_)
             out_.Write(separator_);
         if (flushEach_)
@@ -180,30 +168,24 @@ public:
     bool Failed() const { return failed_; }
 
 private:
-    // The result of one input; false, with the failure reported, when it has
-    // none.
-    bool Convert(std::string input, std::string& result)
+    // The result of one input; none, with the failure reported, when it
+    // fails.
+    std::optional<std::string> Convert(std::string input)
     {
         try {
             if (!charset_.IsUtf8())
                 input = charset_.FromUtf8(input);
-            if (encrypt_) {
-                result = EncryptTextToHex(std::move(input), schedule_.value);
-                return true;
-            }
-            result = DecryptHexToText(input, schedule_.value);
+            if (encrypt_)
+                return EncryptTextToHex(std::move(input), schedule_.value);
+            std::string bytes = DecryptHexToText(input, schedule_.value);
             if (raw_)
-                return true;
-            if (charset_.IsUtf8())
-                result.resize(std::min(result.size(), result.find('\0')));
-            else
-                result = ShownText(result, charset_);
-            return true;
+                return bytes;
+            return ShownText(std::move(bytes), charset_);
         } catch (...) {
             failed_ = true;
             err_ << ProgramName << ": " << number_ << ": "
                  << charset_.ToUtf8(platform::MessageWithPeriod(platform::CurrentExceptionMessage())) << '\n';
-            return false;
+            return std::nullopt;
         }
     }
 

@@ -5,6 +5,7 @@
 // EWriteError, each with a message naming the cause.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,10 +52,10 @@ private:
     std::string buffer_;
 };
 
-// The bytes of the file at path up to and including its first line break,
-// or all of them when it has none. Raises EUsageError naming the cause when
-// the file cannot be read (a folder cannot).
-std::string ReadKeyFileStart(const std::string& path);
+// The first line of the file at path, without its line break; none when the
+// file has no bytes at all. Raises EUsageError naming the cause when the
+// file cannot be read (a folder cannot).
+std::optional<std::string> ReadFirstLine(const std::string& path);
 
 // Whether a file descriptor is a terminal, where each result should go out
 // as soon as it is made.

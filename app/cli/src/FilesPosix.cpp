@@ -23,6 +23,16 @@ std::string Cause(int error)
     return std::strerror(error);
 }
 
+// read(2), again when a signal cuts it short.
+ssize_t ReadSome(int fd, char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = read(fd, buffer, size);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
 }  // namespace
 
 TRecordReader::TRecordReader(int fd, char separator) : fd_(fd), separator_(separator), buffer_(BlockSize, '\0')
@@ -31,16 +41,12 @@ TRecordReader::TRecordReader(int fd, char separator) : fd_(fd), separator_(separ
 
 bool TRecordReader::Fill()
 {
-    for (;;) {
-        const ssize_t n = read(fd_, buffer_.data(), buffer_.size());
-        if (n >= 0) {
-            begin_ = 0;
-            end_ = static_cast<std::size_t>(n);
-            return n > 0;
-        }
-        if (errno != EINTR)
-            throw platform::EReadError("read error: " + Cause(errno));
-    }
+    const ssize_t n = ReadSome(fd_, buffer_.data(), buffer_.size());
+    if (n < 0)
+        throw platform::EReadError("read error: " + Cause(errno));
+    begin_ = 0;
+    end_ = static_cast<std::size_t>(n);
+    return n > 0;
 }
 
 bool TRecordReader::Next(std::string& record)
@@ -106,7 +112,7 @@ void TOutputFile::WriteAll(std::string_view bytes)
     }
 }
 
-std::string ReadKeyFileStart(const std::string& path)
+std::optional<std::string> ReadFirstLine(const std::string& path)
 {
     const auto unreadable = [&](int error) {
         return EUsageError("cannot read key file '" + path + "': " + Cause(error));
@@ -121,20 +127,21 @@ std::string ReadKeyFileStart(const std::string& path)
     } file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0)
         throw unreadable(errno);
-    std::string start;
+    std::string line;
     platform::Wiped<std::array<char, 4096>> block;
-    while (start.find('\n') == std::string::npos) {
-        const ssize_t n = read(file.fd, block.value.data(), block.value.size());
-        if (n < 0 && errno == EINTR)
-            continue;
+    for (bool any = false;;) {
+        const ssize_t n = ReadSome(file.fd, block.value.data(), block.value.size());
         if (n < 0)
             throw unreadable(errno);
         if (n == 0)
-            return start;
-        start.append(block.value.data(), static_cast<std::size_t>(n));
+            return any ? std::optional(line) : std::nullopt;
+        any = true;
+        const std::string_view read(block.value.data(), static_cast<std::size_t>(n));
+        const std::size_t end = read.find('\n');
+        line.append(read.substr(0, end));
+        if (end != std::string_view::npos)
+            return line;
     }
-    start.resize(start.find('\n') + 1);
-    return start;
 }
 
 bool IsTerminal(int fd)

@@ -12,7 +12,7 @@ void WriteFieldText(QLineEdit& field, std::string_view bytes, const TCharset& ch
 {
     if (ReadFieldText(field, charset) == bytes)
         return;
-    const std::string utf8 = ShownText(bytes, charset);
+    const std::string utf8 = ShownText(std::string(bytes), charset);
     field.setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     // Show the start of a long text, not its end.
     field.setCursorPosition(0);

@@ -11,16 +11,16 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 
 namespace textcipher {
 
 QString FirstLine(const QString& text)
 {
-    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
-    return end < 0 ? text : text.left(end);
+    const auto end = std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    return text.left(end - text.begin());
 }
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
@@ -68,12 +68,14 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event)
 void TEdit::dropEvent(QDropEvent* event)
 {
     const QMimeData* mime = event->mimeData();
-    if (mime == nullptr || !mime->hasText() || FirstLine(mime->text()) == mime->text()) {
+    const QString text = mime != nullptr && mime->hasText() ? mime->text() : QString();
+    const QString first = FirstLine(text);
+    if (first.size() == text.size()) {
         QLineEdit::dropEvent(event);
         return;
     }
     QMimeData firstLine;
-    firstLine.setText(FirstLine(mime->text()));
+    firstLine.setText(first);
     QDropEvent cut(event->position(), event->possibleActions(), &firstLine, event->buttons(), event->modifiers(),
                    event->type());
     cut.setDropAction(event->dropAction());

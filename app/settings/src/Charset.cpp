@@ -1,6 +1,8 @@
 #include "settings/Charset.h"
 
 #include <iconv.h>
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -89,13 +91,15 @@ std::string Convert(const IconvHandle& handle, std::string_view input, std::stri
 }
 
 // Space to "~": the digits, letters and punctuation of ASCII.
-std::string PrintableAscii()
+constexpr std::array<char, '~' - ' ' + 1> MakePrintableAscii()
 {
-    std::string ascii;
-    for (char c = ' '; c <= '~'; ++c)
-        ascii.push_back(c);
+    std::array<char, '~' - ' ' + 1> ascii{};
+    for (std::size_t i = 0; i < ascii.size(); ++i)
+        ascii[i] = static_cast<char>(' ' + i);
     return ascii;
 }
+
+constexpr std::array<char, '~' - ' ' + 1> PrintableAscii = MakePrintableAscii();
 
 }  // namespace
 
@@ -106,7 +110,7 @@ TCharset TCharset::Named(std::string name)
     // Ciphertext texts and messages are ASCII; a set that writes ASCII
     // otherwise (UTF-16, UTF-7, EBCDIC) would garble both.
     TCharset charset(std::move(name));
-    const std::string ascii = PrintableAscii();
+    const std::string_view ascii(PrintableAscii.data(), PrintableAscii.size());
     if (charset.FromUtf8(ascii) != ascii || charset.ToUtf8(ascii) != ascii)
         throw ECharsetError("Character set \"" + charset.name_ +
                             "\" in TEXTCIPHER_ENCODING cannot carry ciphertext texts: it does not hold the ASCII "
@@ -128,9 +132,10 @@ std::string TCharset::ToUtf8(std::string_view bytes) const
     return Convert(Open("UTF-8", name_), bytes, "\xEF\xBF\xBD", OneByte);
 }
 
-std::string ShownText(std::string_view bytes, const TCharset& charset)
+std::string ShownText(std::string bytes, const TCharset& charset)
 {
-    return charset.ToUtf8(bytes.substr(0, bytes.find('\0')));
+    bytes.erase(std::find(bytes.begin(), bytes.end(), '\0'), bytes.end());
+    return charset.IsUtf8() ? bytes : charset.ToUtf8(bytes);
 }
 
 TCharset CharsetSetting()

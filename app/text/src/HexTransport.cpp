@@ -109,35 +109,27 @@ void EncodeWord(std::string_view bytes, char* out)
     EncodePlain(bytes.substr(i), out + 2 * i);
 }
 
-void ExpandPlain(std::string& text)
+void ExpandPlain(char* data, std::size_t n)
 {
-    const std::size_t n = text.size();
-    text.resize(2 * n);
     // From the back, so that no byte is overwritten before it is read.
     for (std::size_t i = n; i-- > 0;) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        text[2 * i] = HexDigits[byte >> 4];
-        text[2 * i + 1] = HexDigits[byte & 0xF];
+        const auto byte = static_cast<unsigned char>(data[i]);
+        data[2 * i] = HexDigits[byte >> 4];
+        data[2 * i + 1] = HexDigits[byte & 0xF];
     }
 }
 
-void ExpandWord(std::string& text)
+void ExpandWord(char* data, std::size_t n)
 {
-    const std::size_t n = text.size();
-    text.resize(2 * n);
-    char* data = text.data();
     // From the back, four bytes at a time: they are read before their eight
-    // digits are written, and the digits land at or after them.
+    // digits are written, and the digits land at or after them; the first
+    // n % 4 bytes are left for the plain form.
     std::size_t i = n;
     for (; i >= 4; i -= 4) {
         const std::uint64_t digits = DigitsOf4(Load32(data + i - 4));
         std::memcpy(data + 2 * (i - 4), &digits, 8);
     }
-    for (; i-- > 0;) {
-        const auto byte = static_cast<unsigned char>(data[i]);
-        data[2 * i] = HexDigits[byte >> 4];
-        data[2 * i + 1] = HexDigits[byte & 0xF];
-    }
+    ExpandPlain(data, i);
 }
 
 std::size_t DecodePairsPlain(std::string_view hex, char* out)

@@ -9,7 +9,6 @@
 // against the plain form.
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace textcipher::hex {
@@ -20,11 +19,11 @@ void EncodePlain(std::string_view bytes, char* out);
 void EncodeWord(std::string_view bytes, char* out);
 void EncodeFast(std::string_view bytes, char* out);
 
-// text's own bytes turned into their digits in place: it grows to twice its
-// length.
-void ExpandPlain(std::string& text);
-void ExpandWord(std::string& text);
-void ExpandFast(std::string& text);
+// The first n bytes of data turned into their 2 * n digits in place; data
+// has room for them.
+void ExpandPlain(char* data, std::size_t n);
+void ExpandWord(char* data, std::size_t n);
+void ExpandFast(char* data, std::size_t n);
 
 // One byte per pair of digits (either case) of hex, whose length is even,
 // into out; returns how many leading pairs were decoded, stopping at the

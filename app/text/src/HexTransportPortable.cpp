@@ -10,9 +10,9 @@ void EncodeFast(std::string_view bytes, char* out)
     EncodeWord(bytes, out);
 }
 
-void ExpandFast(std::string& text)
+void ExpandFast(char* data, std::size_t n)
 {
-    ExpandWord(text);
+    ExpandWord(data, n);
 }
 
 std::size_t DecodePairsFast(std::string_view hex, char* out)

@@ -64,19 +64,15 @@ void EncodeFast(std::string_view bytes, char* out)
     EncodeWord(bytes.substr(i), out + 2 * i);
 }
 
-void ExpandFast(std::string& text)
+void ExpandFast(char* data, std::size_t n)
 {
-    const std::size_t n = text.size();
-    text.resize(2 * n);
-    char* data = text.data();
     // From the back, sixteen bytes at a time: they are loaded before their
     // digits are stored, and the digits land at or after them; the first
     // n % 16 bytes are left for the word form.
     std::size_t i = n;
     for (; i >= 16; i -= 16)
         Encode16(data + i - 16, data + 2 * (i - 16));
-    std::string head(data, i);
-    EncodeWord(head, data);
+    ExpandWord(data, i);
 }
 
 std::size_t DecodePairsFast(std::string_view hex, char* out)

@@ -52,7 +52,9 @@ std::string Encrypt(std::string text, const Key& key)
     destination.WriteExact(header, 4);
     AESCipher::EncryptStreamECB(source, 0, key, destination);
     std::string hex = std::move(destination).DataString();
-    hex::ExpandFast(hex);
+    const std::size_t n = hex.size();
+    hex.resize(2 * n);
+    hex::ExpandFast(hex.data(), n);
     return hex;
 }
 

@@ -41,8 +41,8 @@ private:
 };
 
 // What a field shows of a byte string: the bytes up to the first zero byte,
-// in UTF-8.
-std::string ShownText(std::string_view bytes, const TCharset& charset);
+// in UTF-8. In UTF-8 the bytes are cut where they lie, with no copy.
+std::string ShownText(std::string bytes, const TCharset& charset);
 
 // The setting TEXTCIPHER_ENCODING: UTF-8 when it is unset or empty.
 TCharset CharsetSetting();
