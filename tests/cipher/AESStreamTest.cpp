@@ -1,6 +1,6 @@
 #include "cipher/AESCipher.h"
 
-#include "OpenSSLOracle.h"
+#include "Oracle.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ TEST(AESStream, SP80038AExampleThroughBothOverloads)
 
 // How the count argument and the source's position decide what is consumed.
 // Each row runs on a source of counting bytes 1, 2, 3, ...; the output must be
-// what OpenSSL gives for the consumed bytes (zero-filled when encrypting).
+// what the oracle gives for the consumed bytes (zero-filled when encrypting).
 struct CountCase {
     const char* name;
     bool encrypt;

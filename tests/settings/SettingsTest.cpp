@@ -1,11 +1,14 @@
+// The settings on every system, with the code pages both Linux and Windows
+// name alike.
+
 #include "settings/Charset.h"
 #include "settings/KeyText.h"
 
+#include "CharsetCases.h"
+#include "Environment.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -22,12 +25,10 @@ struct Conversion {
 const Conversion RoundTrips[] = {
     // clang-format off
     {"windows-1252", "Gr\u00fc\u00dfe \u20ac", "Gr\xFC\xDF" "e \x80"},
-    // clang-format on
     {"windows-1252", "", ""},
-    {"ISO-8859-15", "\u20ac", "\xA4"},
-    {"EUC-JP", "\u6f22\u5b57", "\xB4\xC1\xBB\xFA"},
-    // clang-format off
-    {"CP932", "a\u3042b", "a\x82\xA0" "b"},
+    {"cp1252", "\u00e9t\u00e9", "\xE9t\xE9"},
+    {"cp932", "a\u3042b", "a\x82\xA0" "b"},
+    {"cp932", "\u6f22\u5b57", "\x8A\xBF\x8E\x9A"},
     // clang-format on
 };
 
@@ -42,22 +43,9 @@ TEST(Charset, CodePageRoundTrips)
 
 TEST(Charset, MissingCharactersBecomeQuestionMarks)
 {
-    const TCharset charset = TCharset::Named("windows-1252");
-    EXPECT_EQ(charset.FromUtf8("a\u6f22b\U0001F600c"), "a?b?c");
-    // Broken UTF-8 costs one "?" per stray byte, never the bytes after it.
-    // clang-format off
-    EXPECT_EQ(charset.FromUtf8("a\xE6\xBC" "b\xFF"), "a??b?");
-    // clang-format on
-}
-
-TEST(Charset, InvalidBytesBecomeReplacementCharacters)
-{
-    // clang-format off
-    EXPECT_EQ(TCharset::Named("windows-1252").ToUtf8("a\x81" "b\x8D"), "a\uFFFDb\uFFFD");
-    // clang-format on
-    // A lead byte with no trail byte at the end, and one with a bad trail.
-    EXPECT_EQ(TCharset::Named("CP932").ToUtf8("a\x8A"), "a\uFFFD");
-    EXPECT_EQ(TCharset::Named("CP932").ToUtf8("\x8A\x01z"), "\uFFFD\x01z");
+    // No look-alikes either: U+0101 is not "a", U+221E not "8".
+    EXPECT_EQ(TCharset::Named("windows-1252").FromUtf8("a\u6f22b\u0101c\u221e"), "a?b?c?");
+    EXPECT_EQ(TCharset::Named("cp932").FromUtf8("\u00e9x"), "?x");
 }
 
 TEST(Charset, Utf8KeepsBytesAsTheyAre)
@@ -80,36 +68,13 @@ TEST(Charset, LongTextsConvertWhole)
     EXPECT_EQ(TCharset::Named("windows-1252").FromUtf8(utf8), expected);
 }
 
-// Names refused, and why: unknown to iconv, or holding ASCII otherwise than
-// as the same single bytes, so that neither ciphertext texts nor messages
-// would survive.
-TEST(Charset, RefusedNames)
+TEST(Charset, UnknownNamesAreRefused)
 {
-    const auto unusable = [](const std::string& name) {
-        return "Character set \"" + name +
-               "\" in TEXTCIPHER_ENCODING cannot carry ciphertext texts: it does not hold the ASCII characters as "
-               "the same single bytes";
-    };
-    const std::pair<std::string, std::string> cases[] = {
-        {"no-such-charset", "Unknown character set \"no-such-charset\" in TEXTCIPHER_ENCODING"},
-        {"UTF-16LE", unusable("UTF-16LE")},
-        {"UTF-16", unusable("UTF-16")},
-        {"UTF-32", unusable("UTF-32")},
-        {"UCS-2", unusable("UCS-2")},
-        {"UTF-7", unusable("UTF-7")},          // "+" starts an escape
-        {"IBM037", unusable("IBM037")},        // EBCDIC
-        {"SHIFT_JIS", unusable("SHIFT_JIS")},  // "\\" and "~" are yen and overline
-    };
-    for (const auto& [name, message] : cases) {
-        try {
-            TCharset::Named(name);
-            ADD_FAILURE() << name << " accepted";
-        } catch (const textcipher::ECharsetError& e) {
-            EXPECT_EQ(e.Message(), message);
-        }
-    }
-    for (const char* name : {"windows-1252", "CP932", "EUC-JP", "ISO-2022-JP", "GB18030", "KOI8-R", "utf8"})
-        EXPECT_NO_THROW(TCharset::Named(name)) << name;
+    using testsupport::UnknownCharsetMessage;
+    testsupport::ExpectRefused({
+        {"no-such-charset", UnknownCharsetMessage("no-such-charset")},
+        {"windows-99999", UnknownCharsetMessage("windows-99999")},
+    });
 }
 
 // Settings come from the environment; each case sets and restores it.
@@ -117,19 +82,19 @@ class EnvironmentTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        unsetenv("TEXTCIPHER_KEY_TEXT");
-        unsetenv("TEXTCIPHER_ENCODING");
+        testsupport::SetEnvironment("TEXTCIPHER_KEY_TEXT", std::nullopt);
+        testsupport::SetEnvironment("TEXTCIPHER_ENCODING", std::nullopt);
     }
 };
 
 TEST_F(EnvironmentTest, KeyText)
 {
-    unsetenv("TEXTCIPHER_KEY_TEXT");
+    testsupport::SetEnvironment("TEXTCIPHER_KEY_TEXT", std::nullopt);
     EXPECT_EQ(textcipher::KeyText(), "731");
-    setenv("TEXTCIPHER_KEY_TEXT", "", 1);
+    testsupport::SetEnvironment("TEXTCIPHER_KEY_TEXT", "");
     EXPECT_EQ(textcipher::KeyText(), "");
     // clang-format off
-    setenv("TEXTCIPHER_KEY_TEXT", "Schl\xC3\xBC" "ssel", 1);
+    testsupport::SetEnvironment("TEXTCIPHER_KEY_TEXT", "Schl\xC3\xBC" "ssel");
     EXPECT_EQ(textcipher::KeyText(), "Schl\xC3\xBC" "ssel");
     EXPECT_EQ(textcipher::KeyText(TCharset::Named("windows-1252")), "Schl\xFC" "ssel");
     // clang-format on
@@ -137,14 +102,21 @@ TEST_F(EnvironmentTest, KeyText)
 
 TEST_F(EnvironmentTest, CharsetSetting)
 {
-    unsetenv("TEXTCIPHER_ENCODING");
-    EXPECT_TRUE(textcipher::CharsetSetting().IsUtf8());
-    setenv("TEXTCIPHER_ENCODING", "", 1);
-    EXPECT_TRUE(textcipher::CharsetSetting().IsUtf8());
-    setenv("TEXTCIPHER_ENCODING", "windows-1252", 1);
+    testsupport::SetEnvironment("TEXTCIPHER_ENCODING", "windows-1252");
     EXPECT_EQ(textcipher::CharsetSetting().Name(), "windows-1252");
-    setenv("TEXTCIPHER_ENCODING", "bogus", 1);
+    testsupport::SetEnvironment("TEXTCIPHER_ENCODING", "bogus");
     EXPECT_THROW(textcipher::CharsetSetting(), textcipher::ECharsetError);
+}
+
+// Unset or empty, the setting is the system's own set.
+TEST_F(EnvironmentTest, CharsetSettingDefault)
+{
+    for (const std::optional<std::string>& value : {std::optional<std::string>(), std::optional<std::string>("")}) {
+        testsupport::SetEnvironment("TEXTCIPHER_ENCODING", value);
+        const TCharset charset = textcipher::CharsetSetting();
+        EXPECT_EQ(charset.Name(), TCharset::System().Name());
+        EXPECT_EQ(charset.IsUtf8(), TCharset::System().IsUtf8());
+    }
 }
 
 }  // namespace

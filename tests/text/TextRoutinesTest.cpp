@@ -1,6 +1,6 @@
 #include "text/TextRoutines.h"
 
-#include "OpenSSLOracle.h"
+#include "Oracle.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,9 +71,10 @@ TEST(TextRoutines, FramingByLength)
     }
 }
 
-// Against OpenSSL: the blocks of our ciphertext text are OpenSSL's for the
-// zero-filled text under the zero-filled key text, and decrypt back.
-TEST(TextRoutines, AgreesWithOpenSSL)
+// Against an independent AES: the blocks of our ciphertext text are its ECB
+// blocks for the zero-filled text under the zero-filled key text, and
+// decrypt back.
+TEST(TextRoutines, AgreesWithOracle)
 {
     auto generator = testsupport::SeededGenerator();
     for (int trial = 0; trial < 2000; ++trial) {

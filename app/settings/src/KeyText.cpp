@@ -1,13 +1,12 @@
 #include "settings/KeyText.h"
 
-#include <cstdlib>
+#include "platform/Environment.h"
 
 namespace textcipher {
 
 std::string KeyText()
 {
-    const char* value = std::getenv("TEXTCIPHER_KEY_TEXT");
-    return value != nullptr ? std::string(value) : std::string("731");
+    return platform::EnvironmentVariable("TEXTCIPHER_KEY_TEXT").value_or("731");
 }
 
 std::string KeyText(const TCharset& charset)

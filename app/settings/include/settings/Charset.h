@@ -15,15 +15,20 @@ public:
 
 // The character set in which the texts of the window become the byte
 // strings that are encrypted, and decrypted bytes become text again: UTF-8,
-// or a code page by its iconv name (such as windows-1252), as texts made on
-// Windows hold them.
+// or a code page (such as windows-1252), as texts made on Windows hold them.
+// On Linux a set is named as iconv names it; on Windows by windows-NNNN,
+// cpNNNN or UTF-8.
 class TCharset {
 public:
     // UTF-8, where both conversions leave the bytes as they are.
     TCharset() = default;
-    // Raises ECharsetError when iconv knows no such name, or when the set does
-    // not hold the printable ASCII characters as the same single bytes.
+    // Raises ECharsetError when the system knows no such name, or when the
+    // set does not hold the printable ASCII characters as the same single
+    // bytes.
     static TCharset Named(std::string name);
+    // What the system's programs use for 8-bit text: UTF-8 on Linux, the
+    // ANSI code page on Windows.
+    static TCharset System();
 
     const std::string& Name() const { return name_; }
     bool IsUtf8() const { return name_.empty(); }
@@ -31,7 +36,7 @@ public:
     // UTF-8 text into this character set; a character it lacks becomes "?".
     std::string FromUtf8(std::string_view utf8) const;
     // Bytes of this character set into UTF-8; a byte that is not valid in it
-    // becomes U+FFFD.
+    // becomes U+FFFD (on Windows, what the system makes of it).
     std::string ToUtf8(std::string_view bytes) const;
 
 private:
@@ -44,7 +49,8 @@ private:
 // in UTF-8. In UTF-8 the bytes are cut where they lie, with no copy.
 std::string ShownText(std::string bytes, const TCharset& charset);
 
-// The setting TEXTCIPHER_ENCODING: UTF-8 when it is unset or empty.
+// The setting TEXTCIPHER_ENCODING: TCharset::System() when it is unset or
+// empty.
 TCharset CharsetSetting();
 
 }  // namespace textcipher

@@ -7,7 +7,8 @@
 namespace textcipher {
 
 // The setting KeyText: the environment variable TEXTCIPHER_KEY_TEXT when it
-// is set (even to the empty text), else "731". A secret: never log or show it.
+// is set (even to the empty text), else "731"; UTF-8 on Windows. A secret:
+// never log or show it.
 std::string KeyText();
 
 // KeyText in a character set, converted as a field's text would be, so the

@@ -1,7 +1,8 @@
 #pragma once
 
-// OpenSSL's AES-128-ECB, padding off: an independent implementation to
-// compare against.
+// AES-128-ECB, padding off, from an implementation independent of ours:
+// OpenSSL's where the build has it, else a textbook one written from FIPS-197
+// (OracleTextbook.cpp), itself held to the published vectors.
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,10 @@
-// Our block routines against OpenSSL's AES-128-ECB on random keys and blocks.
+// Our block routines against an independent AES-128-ECB (Oracle.h) on random
+// keys and blocks.
 
 #include "cipher/AESCipher.h"
 
 #include "BlockPathTest.h"
-#include "OpenSSLOracle.h"
+#include "Oracle.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,20 @@ std::string_view View(const std::array<std::uint8_t, 16>& bytes)
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-using AESOpenSSL = testsupport::BlockPathTest;
-INSTANTIATE_BLOCK_PATHS(AESOpenSSL);
+// The oracle itself, on the example of FIPS-197 appendix C.1.
+TEST(AESOracle, MeetsFips197)
+{
+    const std::string key = testsupport::Bytes("000102030405060708090a0b0c0d0e0f");
+    const std::string plaintext = testsupport::Bytes("00112233445566778899aabbccddeeff");
+    const std::string ciphertext = testsupport::Bytes("69c4e0d86a7b0430d8cdb78070b4c55a");
+    EXPECT_EQ(testsupport::Hex(oracle::EncryptECB(key, plaintext)), testsupport::Hex(ciphertext));
+    EXPECT_EQ(testsupport::Hex(oracle::DecryptECB(key, ciphertext)), testsupport::Hex(plaintext));
+}
 
-TEST_P(AESOpenSSL, RandomBlocksBothWays)
+using AESOracle = testsupport::BlockPathTest;
+INSTANTIATE_BLOCK_PATHS(AESOracle);
+
+TEST_P(AESOracle, RandomBlocksBothWays)
 {
     constexpr int keys = 1000;
     constexpr int blocksPerKey = 100;

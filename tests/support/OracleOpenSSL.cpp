@@ -1,4 +1,4 @@
-#include "OpenSSLOracle.h"
+#include "Oracle.h"
 
 #include <openssl/evp.h>
 

@@ -1,0 +1,22 @@
+#pragma once
+
+// What the character-set rules need of the system: one file per system
+// (iconv, or the Windows code-page conversions).
+
+#include <string>
+#include <string_view>
+
+namespace textcipher {
+
+// Whether the system converts between name and UTF-8 both ways.
+bool CharsetKnown(const std::string& name);
+// A character the set lacks becomes "?".
+std::string CharsetFromUtf8(const std::string& name, std::string_view utf8);
+// A byte the set does not define becomes what the system makes of it
+// (U+FFFD where it has no character for it).
+std::string CharsetToUtf8(const std::string& name, std::string_view bytes);
+// The character set the system's programs use for 8-bit text; empty for
+// UTF-8.
+std::string SystemCharsetName();
+
+}  // namespace textcipher

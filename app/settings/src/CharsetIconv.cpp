@@ -1,0 +1,125 @@
+#include "CharsetConversion.h"
+
+#include <iconv.h>
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+
+namespace textcipher {
+
+namespace {
+
+struct IconvCloser {
+    void operator()(void* handle) const { iconv_close(static_cast<iconv_t>(handle)); }
+};
+using IconvHandle = std::unique_ptr<void, IconvCloser>;
+
+IconvHandle Open(const std::string& to, const std::string& from)
+{
+    const iconv_t handle = iconv_open(to.c_str(), from.c_str());
+    if (handle == reinterpret_cast<iconv_t>(-1))
+        return nullptr;
+    return IconvHandle(handle);
+}
+
+// How much input to pass over where iconv stopped: a whole UTF-8 character
+// (one the character set lacks), or a single byte of a broken sequence.
+std::size_t Utf8CharacterLength(std::string_view rest)
+{
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    std::size_t length = 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    if (length > rest.size())
+        return 1;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80)
+            return 1;
+    return length;
+}
+
+std::size_t OneByte(std::string_view)
+{
+    return 1;
+}
+
+// Converts the whole input; where iconv stops at something it cannot take,
+// the replacement goes out instead and skip(rest of input) bytes are passed
+// over.
+std::string Convert(const IconvHandle& handle, std::string_view input, std::string_view replacement,
+                    std::size_t (*skip)(std::string_view))
+{
+    // glibc converts all the input it is given into a buffer of its own
+    // before it finds the first character it cannot take; in pieces the
+    // work stays linear however many such characters there are.
+    constexpr std::size_t Piece = 256;
+    auto* cd = static_cast<iconv_t>(handle.get());
+    std::string output(input.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    std::size_t used = 0;
+    for (;;) {
+        char* out = output.data() + used;
+        std::size_t outLeft = output.size() - used;
+        const bool flushing = inLeft == 0;
+        const std::size_t piece = std::min(inLeft, Piece);
+        std::size_t pieceLeft = piece;
+        const std::size_t result =
+            flushing ? iconv(cd, nullptr, nullptr, &out, &outLeft) : iconv(cd, &in, &pieceLeft, &out, &outLeft);
+        inLeft -= piece - pieceLeft;
+        used = output.size() - outLeft;
+        if (result != static_cast<std::size_t>(-1)) {
+            if (flushing)
+                break;
+            continue;
+        }
+        if (errno == E2BIG) {
+            output.resize(output.size() * 2 + 16);
+            continue;
+        }
+        if (flushing)
+            break;
+        // A sequence cut by the end of the piece goes on in the next one.
+        if (errno == EINVAL && inLeft > pieceLeft)
+            continue;
+        // EILSEQ, or EINVAL for a sequence cut off at the end. The room
+        // grows by doubling, so many replacements stay linear.
+        if (output.size() - used < replacement.size())
+            output.resize(output.size() * 2 + 16);
+        output.replace(used, replacement.size(), replacement);
+        used += replacement.size();
+        const std::size_t n = skip(std::string_view(in, inLeft));
+        in += n;
+        inLeft -= n;
+    }
+    output.resize(used);
+    return output;
+}
+
+}  // namespace
+
+bool CharsetKnown(const std::string& name)
+{
+    return Open(name, "UTF-8") && Open("UTF-8", name);
+}
+
+std::string CharsetFromUtf8(const std::string& name, std::string_view utf8)
+{
+    return Convert(Open(name, "UTF-8"), utf8, "?", Utf8CharacterLength);
+}
+
+std::string CharsetToUtf8(const std::string& name, std::string_view bytes)
+{
+    return Convert(Open("UTF-8", name), bytes, "\xEF\xBF\xBD", OneByte);
+}
+
+std::string SystemCharsetName()
+{
+    return {};
+}
+
+}  // namespace textcipher

@@ -1,0 +1,107 @@
+#include "CharsetConversion.h"
+
+#include "platform/Utf16.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <optional>
+#include <stdexcept>
+
+namespace textcipher {
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// windows-NNNN, cpNNNN or UTF-8, in any case.
+std::optional<UINT> CodePage(std::string_view name)
+{
+    if (name.size() == 5 && StartsWithNoCase(name, "UTF-8"))
+        return CP_UTF8;
+    for (const std::string_view prefix : {std::string_view("windows-"), std::string_view("cp")}) {
+        if (!StartsWithNoCase(name, prefix))
+            continue;
+        const std::string_view digits = name.substr(prefix.size());
+        UINT page = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), page);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || digits[0] == '0')
+            return std::nullopt;
+        return page;
+    }
+    return std::nullopt;
+}
+
+int Length(std::size_t n)
+{
+    if (n > INT_MAX)
+        throw std::length_error("text too long for a Windows conversion");
+    return static_cast<int>(n);
+}
+
+// Whether the code page takes the flags that ask for "?" and no best-fit
+// look-alikes; UTF-8 and the stateful pages take none.
+int WideToCodePage(UINT page, const std::wstring& wide, char* out, int size, bool withFlags)
+{
+    const DWORD flags = withFlags ? WC_NO_BEST_FIT_CHARS : 0;
+    const char* replacement = withFlags ? "?" : nullptr;
+    return WideCharToMultiByte(page, flags, wide.data(), Length(wide.size()), out, size, replacement, nullptr);
+}
+
+}  // namespace
+
+bool CharsetKnown(const std::string& name)
+{
+    const std::optional<UINT> page = CodePage(name);
+    return page && IsValidCodePage(*page);
+}
+
+std::string CharsetFromUtf8(const std::string& name, std::string_view utf8)
+{
+    const UINT page = CodePage(name).value_or(CP_ACP);
+    const std::wstring wide = platform::Utf8ToWide(utf8);
+    if (wide.empty())
+        return {};
+    // No best fit: a character the page lacks is "?", as on Linux, so one
+    // key text gives one key on both.
+    bool withFlags = page != CP_UTF8;
+    int size = WideToCodePage(page, wide, nullptr, 0, withFlags);
+    if (size == 0 && withFlags) {
+        withFlags = false;
+        size = WideToCodePage(page, wide, nullptr, 0, withFlags);
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (size > 0)
+        WideToCodePage(page, wide, bytes.data(), size, withFlags);
+    return bytes;
+}
+
+std::string CharsetToUtf8(const std::string& name, std::string_view bytes)
+{
+    const UINT page = CodePage(name).value_or(CP_ACP);
+    if (bytes.empty())
+        return {};
+    const int n = Length(bytes.size());
+    const int size = MultiByteToWideChar(page, 0, bytes.data(), n, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    if (size > 0)
+        MultiByteToWideChar(page, 0, bytes.data(), n, wide.data(), size);
+    return platform::WideToUtf8(wide);
+}
+
+std::string SystemCharsetName()
+{
+    const UINT page = GetACP();
+    return page == CP_UTF8 ? std::string() : "cp" + std::to_string(page);
+}
+
+}  // namespace textcipher
