@@ -43,8 +43,8 @@ struct Boxes {
                 if (Times(static_cast<Byte>(x), static_cast<Byte>(y)) == 1)
                     inverseOfX = static_cast<Byte>(y);
             const Byte b = inverseOfX;
-            const auto s = static_cast<Byte>(b ^ RotateLeft(b, 1) ^ RotateLeft(b, 2) ^ RotateLeft(b, 3) ^
-                                             RotateLeft(b, 4) ^ 0x63);
+            const auto s =
+                static_cast<Byte>(b ^ RotateLeft(b, 1) ^ RotateLeft(b, 2) ^ RotateLeft(b, 3) ^ RotateLeft(b, 4) ^ 0x63);
             forward[static_cast<std::size_t>(x)] = s;
             inverse[s] = static_cast<Byte>(x);
         }
