@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "FileDescriptors.h"
 #include "Files.h"
 #include "Terminal.h"
 #include "UsageError.h"
@@ -39,7 +40,8 @@ constexpr std::string_view HelpText =
     "  --               what follows is inputs, even if it begins with '-'\n"
     "  -h, --help, --version\n"
     "\n"
-    "TEXTCIPHER_ENCODING names the code page texts are encrypted in (default UTF-8).\n"
+    "TEXTCIPHER_ENCODING names the code page texts are encrypted in (default: UTF-8\n"
+    "on Linux, the ANSI code page on Windows); inputs and outputs are UTF-8.\n"
     "Exit status: 0 all inputs done, 1 an input failed, 2 usage error,\n"
     "3 read or write error on standard input or output.\n";
 

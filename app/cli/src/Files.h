@@ -57,8 +57,4 @@ private:
 // file cannot be read (a folder cannot).
 std::optional<std::string> ReadFirstLine(const std::string& path);
 
-// Whether a file descriptor is a terminal, where each result should go out
-// as soon as it is made.
-bool IsTerminal(int fd);
-
 }  // namespace textcipher

@@ -1,12 +1,10 @@
 #include "Files.h"
 
+#include "FileDescriptors.h"
 #include "UsageError.h"
 
 #include "platform/Exceptions.h"
 #include "platform/Wipe.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -23,16 +21,6 @@ std::string Cause(int error)
     return std::strerror(error);
 }
 
-// read(2), again when a signal cuts it short.
-ssize_t ReadSome(int fd, char* buffer, std::size_t size)
-{
-    for (;;) {
-        const ssize_t n = read(fd, buffer, size);
-        if (n >= 0 || errno != EINTR)
-            return n;
-    }
-}
-
 }  // namespace
 
 TRecordReader::TRecordReader(int fd, char separator) : fd_(fd), separator_(separator), buffer_(BlockSize, '\0')
@@ -41,7 +29,7 @@ TRecordReader::TRecordReader(int fd, char separator) : fd_(fd), separator_(separ
 
 bool TRecordReader::Fill()
 {
-    const ssize_t n = ReadSome(fd_, buffer_.data(), buffer_.size());
+    const long long n = ReadSome(fd_, buffer_.data(), buffer_.size());
     if (n < 0)
         throw platform::EReadError("read error: " + Cause(errno));
     begin_ = 0;
@@ -102,12 +90,9 @@ void TOutputFile::Flush()
 void TOutputFile::WriteAll(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const ssize_t n = write(fd_, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        const long long n = WriteSome(fd_, bytes.data(), bytes.size());
+        if (n < 0)
             throw platform::EWriteError("write error: " + Cause(errno));
-        }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
@@ -117,20 +102,13 @@ std::optional<std::string> ReadFirstLine(const std::string& path)
     const auto unreadable = [&](int error) {
         return EUsageError("cannot read key file '" + path + "': " + Cause(error));
     };
-    struct Descriptor {
-        int fd;
-        ~Descriptor()
-        {
-            if (fd >= 0)
-                close(fd);
-        }
-    } file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    const TReadFile file(path);
     if (file.fd < 0)
         throw unreadable(errno);
     std::string line;
     platform::Wiped<std::array<char, 4096>> block;
     for (bool any = false;;) {
-        const ssize_t n = ReadSome(file.fd, block.value.data(), block.value.size());
+        const long long n = ReadSome(file.fd, block.value.data(), block.value.size());
         if (n < 0)
             throw unreadable(errno);
         if (n == 0)
@@ -142,11 +120,6 @@ std::optional<std::string> ReadFirstLine(const std::string& path)
         if (end != std::string_view::npos)
             return line;
     }
-}
-
-bool IsTerminal(int fd)
-{
-    return isatty(fd) != 0;
 }
 
 }  // namespace textcipher

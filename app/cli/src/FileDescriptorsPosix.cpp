@@ -1,0 +1,43 @@
+#include "FileDescriptors.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace textcipher {
+
+long long ReadSome(int fd, char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = read(fd, buffer, size);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+long long WriteSome(int fd, const char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = write(fd, buffer, size);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+TReadFile::TReadFile(const std::string& path) : fd(open(path.c_str(), O_RDONLY | O_CLOEXEC))
+{
+}
+
+TReadFile::~TReadFile()
+{
+    if (fd >= 0)
+        close(fd);
+}
+
+bool IsTerminal(int fd)
+{
+    return isatty(fd) != 0;
+}
+
+}  // namespace textcipher

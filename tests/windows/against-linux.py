@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Runs a Windows program under Wine and its Linux build on the same inputs
+and fails unless both give the same output, messages and exit status.
+
+  against-linux.py --wine-run W --prefix P --linux-build B exchange EXE
+  against-linux.py --wine-run W --prefix P --linux-build B cli EXE
+"""
+
+import argparse
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+CIPHER_EDIT1 = "05000000A8658A7F1D12822435961F0A3BFBABFB"
+
+
+def case(name, args, stdin=b"", env=None, files=None, windows_args=None, windows_env=None):
+    return dict(name=name, args=args, stdin=stdin, env=env or {}, files=files or {},
+                windows_args=windows_args, windows_env=windows_env)
+
+
+def windows_path(path):
+    """The path Wine's drive Z: gives a Linux path."""
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def cli_cases(work):
+    key_file = work / "key.txt"
+    many = b"".join(b"line %d\r\n" % i for i in range(200000))
+    return [
+        case("arguments", ["encrypt", "Edit1", "", "a longer text of several blocks"]),
+        case("decrypt arguments", ["decrypt", CIPHER_EDIT1, "00000000"]),
+        case("CRLF and LF lines on standard input", ["encrypt"], b"Edit1\r\nEdit1\n\r\nlast"),
+        case("decrypt lines, failures numbered", ["decrypt"],
+             CIPHER_EDIT1.encode() + b"\r\nzz\r\n\r\n05000000\r\n0500000\r\n" + CIPHER_EDIT1.encode() + b"\n"),
+        case("NUL-separated", ["-z", "encrypt"], b"one\0two\r\nstill two\0"),
+        case("raw decryption", ["--raw", "decrypt", CIPHER_EDIT1]),
+        case("key text from the environment", ["encrypt", "Edit1"], env={"TEXTCIPHER_KEY_TEXT": "a key text over sixteen bytes"}),
+        case("empty key text", ["encrypt", "Edit1"], env={"TEXTCIPHER_KEY_TEXT": ""}),
+        case("code page windows-1252", ["encrypt", "Gr\u00fc\u00dfe", "\u6f22"],
+             env={"TEXTCIPHER_ENCODING": "windows-1252", "TEXTCIPHER_KEY_TEXT": "Schl\u00fcssel"}),
+        case("code page 932", ["encrypt", "\u6f22\u5b57"], env={"TEXTCIPHER_ENCODING": "cp932"}),
+        case("decrypted into windows-1252", ["decrypt", "0500000024469C14BF160F387582E538AC291818"],
+             env={"TEXTCIPHER_ENCODING": "windows-1252"}),
+        # Wine's ANSI code page is 1252: unset, the setting is that page.
+        case("the ANSI code page by default", ["encrypt", "Gr\u00fc\u00dfe"],
+             env={"TEXTCIPHER_ENCODING": "windows-1252"}, windows_env={}),
+        case("unknown code page", ["encrypt", "x"], env={"TEXTCIPHER_ENCODING": "no-such-page"}),
+        case("key file with a byte-order mark and CRLF", ["--key-file", "key.txt", "encrypt", "Edit1"],
+             files={"key.txt": b"\xef\xbb\xbfsecret\r\nsecond line\r\n"}),
+        case("key file by its Windows path", ["--key-file", str(key_file), "encrypt", "Edit1"],
+             files={"key.txt": b"secret\n"}, windows_args=["--key-file", windows_path(key_file), "encrypt", "Edit1"]),
+        case("key file from standard input", ["--key-file", "-", "encrypt", "Edit1"], b"secret\r\nrest\r\n"),
+        case("missing key file", ["--key-file", "no-such-file", "encrypt", "x"]),
+        case("empty key file", ["--key-file", "empty.txt", "encrypt", "x"], files={"empty.txt": b""}),
+        case("no command", []),
+        case("unknown option", ["--bogus", "encrypt"]),
+        case("--raw with encrypt", ["--raw", "encrypt", "x"]),
+        case("help", ["--help"]),
+        case("200,000 lines", ["encrypt"], many),
+    ]
+
+
+def run(command, stdin, env, cwd):
+    result = subprocess.run(command, input=stdin, env=env, cwd=cwd, capture_output=True, timeout=240)
+    return result.returncode, result.stdout, result.stderr
+
+
+def base_environment():
+    env = {k: v for k, v in os.environ.items() if not k.startswith("TEXTCIPHER_")}
+    env["LC_ALL"] = "C.UTF-8"
+    return env
+
+
+def compare_cli(options, exe):
+    linux = pathlib.Path(options.linux_build) / "app/cli/textcipher-cli"
+    if not linux.exists():
+        sys.exit(f"no Linux textcipher-cli at {linux}: build the Linux preset (gcc) first")
+    failures = 0
+    with tempfile.TemporaryDirectory() as folder:
+        work = pathlib.Path(folder)
+        for c in cli_cases(work):
+            for name, content in c["files"].items():
+                (work / name).write_bytes(content)
+            env = base_environment() | c["env"]
+            windows_env = base_environment() | (c["windows_env"] if c["windows_env"] is not None else c["env"])
+            expected = run([str(linux)] + c["args"], c["stdin"], env, work)
+            got = run([options.wine_run, options.prefix, exe] + (c["windows_args"] or c["args"]), c["stdin"],
+                      windows_env, work)
+            if got != expected:
+                failures += 1
+                print(f"FAIL {c['name']}:\n  linux:   {shorten(expected)}\n  windows: {shorten(got)}")
+            else:
+                print(f"ok   {c['name']} (exit {got[0]})")
+    return failures
+
+
+def shorten(result):
+    status, out, err = result
+    return f"exit {status}, out {out[:300]!r}{'...' if len(out) > 300 else ''}, err {err[:300]!r}"
+
+
+def compare_exchange(options, exe):
+    linux = pathlib.Path(options.linux_build) / "tests/exchange_set"
+    if not linux.exists():
+        sys.exit(f"no Linux exchange_set at {linux}: build the Linux preset (gcc) first")
+    status, expected, err = run([str(linux)], b"", base_environment(), None)
+    if status != 0:
+        sys.exit(f"Linux exchange_set failed: {err!r}")
+    status, got, err = run([options.wine_run, options.prefix, exe], b"", base_environment(), None)
+    if status != 0:
+        sys.exit(f"Windows exchange_set failed: {err!r}")
+    # The Windows program writes its standard output in text mode.
+    got = got.replace(b"\r\n", b"\n")
+    lines = expected.count(b"\n")
+    if got != expected:
+        for number, (a, b) in enumerate(zip(expected.split(b"\n"), got.split(b"\n")), 1):
+            if a != b:
+                print(f"line {number} differs:\n  linux:   {a[:200]!r}\n  windows: {b[:200]!r}")
+                break
+        return 1
+    print(f"{lines} ciphertext texts identical")
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wine-run", required=True)
+    parser.add_argument("--prefix", required=True)
+    parser.add_argument("--linux-build", required=True)
+    parser.add_argument("what", choices=["exchange", "cli"])
+    parser.add_argument("exe")
+    options = parser.parse_args()
+    failures = compare_exchange(options, options.exe) if options.what == "exchange" else compare_cli(options, options.exe)
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
