@@ -4,7 +4,7 @@
 
 #include "TForm1.h"
 
-#include "framework/TApplication.h"
+#include "qt/TApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,7 @@ QString RandomLine(qsizetype length)
 }
 
 struct Window {
-    textcipher::TForm1 form{*application};
+    textcipher::TQtForm<textcipher::TForm1> form{*application};
     QLineEdit* Field(const char* name) { return form.findChild<QLineEdit*>(QString::fromLatin1(name)); }
     QPushButton* Button(const char* name) { return form.findChild<QPushButton*>(QString::fromLatin1(name)); }
 };

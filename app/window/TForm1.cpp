@@ -1,10 +1,5 @@
 #include "TForm1.h"
 
-#include "ui_TForm1.h"
-
-#include "framework/EventBinding.h"
-#include "framework/FieldText.h"
-#include "framework/FormLayout.h"
 #include "settings/KeyText.h"
 #include "text/TextRoutines.h"
 
@@ -12,36 +7,56 @@ namespace textcipher {
 
 namespace {
 
-constexpr TEventHandler<TForm1> Handlers[] = {
+// clang-format off
+constexpr TControlDescription Controls[] = {
+    // name      class                   Left Top  Width Height  tab  text       OnClick         for screen readers
+    {"Edit1",   TControlClass::TEdit,   {72,  24,  121,  21},   0,   "Edit1",   {},             "Text"},
+    {"Edit2",   TControlClass::TEdit,   {72,  64,  121,  21},   1,   "Edit2",   {},             "Ciphertext text"},
+    {"Edit3",   TControlClass::TEdit,   {72,  104, 121,  21},   2,   "Edit3",   {},             "Decrypted text"},
+    {"encrypt", TControlClass::TButton, {216, 40,  75,   25},   3,   "encrypt", "encryptClick", "Encrypt"},
+    {"decrypt", TControlClass::TButton, {216, 88,  75,   25},   4,   "decrypt", "decryptClick", "Decrypt"},
+};
+// clang-format on
+
+constexpr TEventHandler<TForm1> EventHandlers[] = {
     {"encryptClick", &TForm1::encryptClick},
     {"decryptClick", &TForm1::decryptClick},
 };
 
 }  // namespace
 
-TForm1::TForm1(TApplication& application) : ui_(std::make_unique<Ui::TForm1>()), application_(application)
+const TFormDescription TForm1::Description = {
+    .name = "Form1",
+    .className = "TForm1",
+    .bounds = {192, 114, 495, 323},
+    .caption = "Form1",
+    .font = {"MS Sans Serif", -11},
+    .pixelsPerInch = 96,
+    .textHeight = 13,
+    .controls = Controls,
+};
+
+std::span<const TEventHandler<TForm1>> TForm1::Handlers()
 {
-    ui_->setupUi(this);
-    ApplyDesignedLayout(*this);
-    BindEvents<TForm1>(*this, Handlers, application_);
-    // At first activation the focus is in Edit1 with its text selected, so
-    // typing replaces it.
-    ui_->Edit1->setFocus(Qt::OtherFocusReason);
-    ui_->Edit1->selectAll();
+    return EventHandlers;
 }
 
-TForm1::~TForm1() = default;
-
-void TForm1::encryptClick(QObject*)
+TForm1::TForm1(TFormHost& host, TFormApplication& application)
+    : application_(application), Edit1(host.Field("Edit1")), Edit2(host.Field("Edit2")), Edit3(host.Field("Edit3"))
 {
-    const TCharset& charset = application_.Charset();
-    WriteFieldText(*ui_->Edit2, EncryptTextToHex(ReadFieldText(*ui_->Edit1, charset), KeyText(charset)), charset);
+    BindEvents(*this, Description, Handlers(), host, application_);
 }
 
-void TForm1::decryptClick(QObject*)
+void TForm1::encryptClick(TObject&)
 {
     const TCharset& charset = application_.Charset();
-    WriteFieldText(*ui_->Edit3, DecryptHexToText(ReadFieldText(*ui_->Edit2, charset), KeyText(charset)), charset);
+    WriteFieldText(Edit2, EncryptTextToHex(ReadFieldText(Edit1, charset), KeyText(charset)), charset);
+}
+
+void TForm1::decryptClick(TObject&)
+{
+    const TCharset& charset = application_.Charset();
+    WriteFieldText(Edit3, DecryptHexToText(ReadFieldText(Edit2, charset), KeyText(charset)), charset);
 }
 
 }  // namespace textcipher

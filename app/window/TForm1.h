@@ -1,35 +1,34 @@
 #pragma once
 
-#include "framework/TApplication.h"
+#include "form/EventBinding.h"
+#include "form/Form.h"
 
-#include <QWidget>
-
-#include <memory>
-
-namespace Ui {
-class TForm1;
-}
+#include <span>
 
 namespace textcipher {
 
-// The main window, built from its form description: fields Edit1 (text),
-// Edit2 (ciphertext text) and Edit3 (decrypted text), buttons encrypt and
-// decrypt bound by name to encryptClick and decryptClick.
-class TForm1 final : public QWidget {
-    Q_OBJECT
-
+// The main window, built by a toolkit's host from Description: fields Edit1
+// (text), Edit2 (ciphertext text) and Edit3 (decrypted text), buttons
+// encrypt and decrypt bound by name to encryptClick and decryptClick.
+class TForm1 final {
 public:
-    explicit TForm1(TApplication& application);
-    ~TForm1() override;
+    static const TFormDescription Description;
+    static std::span<const TEventHandler<TForm1>> Handlers();
+
+    TForm1(TFormHost& host, TFormApplication& application);
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
     // Edit1 encrypted under KeyText into Edit2.
-    void encryptClick(QObject* sender);
+    void encryptClick(TObject& sender);
     // Edit2 decrypted under KeyText into Edit3.
-    void decryptClick(QObject* sender);
+    void decryptClick(TObject& sender);
 
 private:
-    std::unique_ptr<Ui::TForm1> ui_;
-    TApplication& application_;
+    TFormApplication& application_;
+    TField& Edit1;
+    TField& Edit2;
+    TField& Edit3;
 };
 
 }  // namespace textcipher

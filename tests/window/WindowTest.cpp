@@ -2,9 +2,9 @@
 
 #include "MessageBoxes.h"
 
-#include "framework/EventBinding.h"
-#include "framework/FormLayout.h"
-#include "framework/TApplication.h"
+#include "form/EventBinding.h"
+#include "form/Layout.h"
+#include "qt/TApplication.h"
 #include "text/TextRoutines.h"
 
 #include <QClipboard>
@@ -46,34 +46,47 @@ const DesignedControl DesignedControls[] = {
     {"encrypt", {216, 40, 75, 25}}, {"decrypt", {216, 88, 75, 25}},
 };
 
-// A form with one field and buttons whose handlers throw, bound and
-// dispatched like the real window's.
-class ThrowingForm final : public QWidget {
+// A form with one field and buttons whose handlers throw, described, built,
+// bound and dispatched like the real window.
+// clang-format off
+constexpr textcipher::TControlDescription ThrowingControls[] = {
+    {"field",       textcipher::TControlClass::TEdit,   {8, 8, 100, 21},  0, "before",      {},                 {}},
+    {"aesError",    textcipher::TControlClass::TButton, {8, 40, 75, 25},  1, "aesError",    "aesErrorClick",    {}},
+    {"outOfMemory", textcipher::TControlClass::TButton, {8, 70, 75, 25},  2, "outOfMemory", "outOfMemoryClick", {}},
+    {"standard",    textcipher::TControlClass::TButton, {8, 100, 75, 25}, 3, "standard",    "standardClick",    {}},
+    {"other",       textcipher::TControlClass::TButton, {8, 130, 75, 25}, 4, "other",       "otherClick",       {}},
+    {"message",     textcipher::TControlClass::TButton, {8, 160, 75, 25}, 5, "message",     "messageClick",     {}},
+    {"works",       textcipher::TControlClass::TButton, {8, 190, 75, 25}, 6, "works",       "worksClick",       {}},
+};
+// clang-format on
+
+class ThrowingForm final {
 public:
-    explicit ThrowingForm(TApplication& application) : field(new QLineEdit(QStringLiteral("before"), this))
+    static constexpr textcipher::TFormDescription Description = {
+        "Throwing", "ThrowingForm", {100, 100, 200, 260}, "Throwing", {"MS Sans Serif", -11}, 96, 13, ThrowingControls};
+
+    ThrowingForm(textcipher::TFormHost& host, textcipher::TFormApplication& application) : field(host.Field("field"))
     {
-        for (const char* name : {"aesError", "outOfMemory", "standard", "other", "message", "works"}) {
-            auto* button = new QPushButton(QString::fromLatin1(name), this);
-            button->setObjectName(QString::fromLatin1(name));
-            button->setProperty(textcipher::OnClickProperty, QString::fromLatin1(name) + QStringLiteral("Click"));
-        }
-        textcipher::BindEvents<ThrowingForm>(*this, Handlers, application);
+        textcipher::BindEvents<ThrowingForm>(*this, Description, Handlers, host, application);
     }
 
     // Each failing handler would write its field after the call that throws.
-    void aesErrorClick(QObject*) { field->setText(Fail(AESCipher::EAESError("Invalid buffer size for decryption"))); }
-    void outOfMemoryClick(QObject*) { field->setText(Fail(std::bad_alloc())); }
-    void standardClick(QObject*) { field->setText(Fail(std::runtime_error("something broke"))); }
-    void otherClick(QObject*) { field->setText(Fail(42)); }
-    void messageClick(QObject*) { field->setText(Fail(platform::Exception(message))); }
-    void worksClick(QObject* sender) { field->setText(sender->objectName()); }
+    void aesErrorClick(textcipher::TObject&)
+    {
+        field.SetUtf8Text(Fail(AESCipher::EAESError("Invalid buffer size for decryption")));
+    }
+    void outOfMemoryClick(textcipher::TObject&) { field.SetUtf8Text(Fail(std::bad_alloc())); }
+    void standardClick(textcipher::TObject&) { field.SetUtf8Text(Fail(std::runtime_error("something broke"))); }
+    void otherClick(textcipher::TObject&) { field.SetUtf8Text(Fail(42)); }
+    void messageClick(textcipher::TObject&) { field.SetUtf8Text(Fail(platform::Exception(message))); }
+    void worksClick(textcipher::TObject& sender) { field.SetUtf8Text(sender.Name()); }
 
-    QLineEdit* field;
+    textcipher::TField& field;
     std::string message;
 
 private:
     template <class E>
-    static QString Fail(const E& error)
+    static std::string Fail(const E& error)
     {
         throw error;
     }
@@ -85,6 +98,9 @@ private:
     };
 };
 
+using Form1Window = textcipher::TQtForm<TForm1>;
+using ThrowingWindow = textcipher::TQtForm<ThrowingForm>;
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -95,14 +111,14 @@ public:
 
 private:
     TApplication& application_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<Form1Window> form_;
 
     QLineEdit* Field(const char* name) { return form_->findChild<QLineEdit*>(QString::fromLatin1(name)); }
     QPushButton* Button(const char* name) { return form_->findChild<QPushButton*>(QString::fromLatin1(name)); }
 
     void Click(const char* button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
 
-    QString ClickOnThrowingForm(ThrowingForm& form, const QString& button)
+    QString ClickOnThrowingForm(ThrowingWindow& form, const QString& button)
     {
         form.show();
         if (!QTest::qWaitForWindowActive(&form))
@@ -125,7 +141,7 @@ private:
 
     void NewForm()
     {
-        form_ = std::make_unique<TForm1>(application_);
+        form_ = std::make_unique<Form1Window>(application_);
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     }
@@ -171,7 +187,7 @@ private slots:
 
     void geometryScalesWithTheFont()
     {
-        const double s = static_cast<double>(QFontMetrics(form_->font()).height()) / textcipher::DesignedTextHeight;
+        const double s = static_cast<double>(QFontMetrics(form_->font()).height()) / TForm1::Description.textHeight;
         QCOMPARE(form_->font().pixelSize(), 11);
         const auto scaled = [s](int v) { return static_cast<int>(std::lround(v * s)); };
         for (const auto& control : DesignedControls) {
@@ -189,12 +205,12 @@ private slots:
     }
 
     // On its screen the window keeps its designed place when it fits there;
-    // otherwise PlaceInside (its rule is the table below) brings the designed
+    // otherwise PlaceInside (its rule is tested on its own) brings the designed
     // outer rectangle into the available area. ctest runs this suite again at
     // QT_SCALE_FACTOR=2, where it does not fit.
     void placedOnTheScreen()
     {
-        const double s = static_cast<double>(QFontMetrics(form_->font()).height()) / textcipher::DesignedTextHeight;
+        const double s = static_cast<double>(QFontMetrics(form_->font()).height()) / TForm1::Description.textHeight;
         const auto scaled = [s](int v) { return static_cast<int>(std::lround(v * s)); };
         const QRect designed(scaled(192), scaled(114), scaled(495), scaled(323));
         const QRect available = form_->screen()->availableGeometry();
@@ -202,33 +218,12 @@ private slots:
             QVERIFY(!available.contains(designed));
         if (available.contains(designed))
             QCOMPARE(form_->pos(), designed.topLeft());
-        else
-            QCOMPARE(form_->pos(), textcipher::PlaceInside(designed, available));
-    }
-
-    void placeInside_data()
-    {
-        QTest::addColumn<QRect>("window");
-        QTest::addColumn<QRect>("available");
-        QTest::addColumn<QPoint>("placed");
-        const QRect screen(0, 0, 640, 400);
-        QTest::newRow("fits") << QRect(192, 114, 400, 250) << screen << QPoint(192, 114);
-        QTest::newRow("fits exactly") << QRect(240, 150, 400, 250) << screen << QPoint(240, 150);
-        QTest::newRow("past the right edge") << QRect(384, 100, 400, 250) << screen << QPoint(240, 100);
-        QTest::newRow("past the bottom") << QRect(10, 228, 400, 250) << screen << QPoint(10, 150);
-        QTest::newRow("past both") << QRect(384, 228, 990, 646) << screen << QPoint(0, 0);
-        QTest::newRow("wider than the screen") << QRect(384, 20, 700, 200) << screen << QPoint(0, 20);
-        QTest::newRow("above and left of it") << QRect(-30, -5, 100, 100) << screen << QPoint(0, 0);
-        QTest::newRow("a panel on the left") << QRect(10, 10, 100, 100) << QRect(48, 0, 592, 400) << QPoint(48, 10);
-        QTest::newRow("second screen") << QRect(1800, 700, 400, 250) << QRect(1280, 0, 800, 600) << QPoint(1680, 350);
-    }
-
-    void placeInside()
-    {
-        QFETCH(QRect, window);
-        QFETCH(QRect, available);
-        QFETCH(QPoint, placed);
-        QCOMPARE(textcipher::PlaceInside(window, available), placed);
+        else {
+            const textcipher::TPoint placed =
+                textcipher::PlaceInside({designed.x(), designed.y(), designed.width(), designed.height()},
+                                        {available.x(), available.y(), available.width(), available.height()});
+            QCOMPARE(form_->pos(), QPoint(placed.x, placed.y));
+        }
     }
 
     void encryptAtStart()
@@ -411,7 +406,7 @@ private slots:
     void failureWhileNoWindowIsActive()
     {
         form_.reset();
-        TForm1& form = application_.CreateForm<TForm1>();
+        Form1Window& form = application_.CreateForm<TForm1>();
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QApplication::setActiveWindow(nullptr);
@@ -563,12 +558,12 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QByteArray, message);
         QFETCH(QString, shown);
-        ThrowingForm form(application_);
-        form.message = message.toStdString();
-        QCOMPARE(ClickOnThrowingForm(form, button), shown);
-        QCOMPARE(form.field->text(), QStringLiteral("before"));
-        QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("works")), Qt::LeftButton);
-        QCOMPARE(form.field->text(), QStringLiteral("works"));
+        ThrowingWindow window(application_);
+        window.form().message = message.toStdString();
+        QCOMPARE(ClickOnThrowingForm(window, button), shown);
+        QCOMPARE(window.form().field.Utf8Text(), "before");
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("works")), Qt::LeftButton);
+        QCOMPARE(window.form().field.Utf8Text(), "works");
     }
 
     void titleRule_data()

@@ -11,10 +11,10 @@
 
 #include "MessageBoxes.h"
 
-#include "framework/FieldText.h"
-#include "framework/TApplication.h"
-#include "framework/TEdit.h"
+#include "form/Form.h"
 #include "platform/Exceptions.h"
+#include "qt/TApplication.h"
+#include "qt/TEdit.h"
 #include "settings/KeyText.h"
 #include "text/TextRoutines.h"
 
@@ -60,7 +60,7 @@ public:
 private:
     TApplication& application_;
     std::mt19937_64 generator_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<textcipher::TQtForm<TForm1>> form_;
     int commands_ = 0;
     int failures_ = 0;
 
@@ -130,7 +130,7 @@ private:
         std::string expected;
         QString failure;
         try {
-            const std::string in = textcipher::ReadFieldText(*input, charset);
+            const std::string in = textcipher::ReadFieldText(dynamic_cast<const textcipher::TEdit&>(*input), charset);
             const std::string key = textcipher::KeyText(charset);
             expected = encrypt ? textcipher::EncryptTextToHex(in, key) : textcipher::DecryptHexToText(in, key);
         } catch (...) {
@@ -196,7 +196,7 @@ private slots:
     {
         qInfo("seed %llu, %d steps (TEXTCIPHER_TEST_SEED, TEXTCIPHER_WORKOUT_STEPS)",
               static_cast<unsigned long long>(Seed()), Steps());
-        form_ = std::make_unique<TForm1>(application_);
+        form_ = std::make_unique<textcipher::TQtForm<TForm1>>(application_);
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         for (int step = 0; step < Steps(); ++step) {
@@ -215,7 +215,9 @@ private slots:
             } else if (kind < 45) {
                 // A ciphertext text of the current Edit1, cut off somewhere.
                 const QString hex = QString::fromStdString(textcipher::EncryptTextToHex(
-                    textcipher::ReadFieldText(*Field("Edit1"), application_.Charset()), "731"));
+                    textcipher::ReadFieldText(dynamic_cast<const textcipher::TEdit&>(*Field("Edit1")),
+                                              application_.Charset()),
+                    "731"));
                 const auto cut = static_cast<qsizetype>(Below(static_cast<std::size_t>(hex.size()) + 1));
                 Edit(Field("Edit2"), [&] { Paste(Field("Edit2"), hex.left(cut)); });
             } else if (kind < 50) {

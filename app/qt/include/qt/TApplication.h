@@ -3,7 +3,9 @@
 // The application object: the program's title and icon, its character set,
 // the main form, the message loop, and the presentation of failures.
 
-#include "framework/PlatformStart.h"
+#include "form/Form.h"
+#include "qt/PlatformStart.h"
+#include "qt/TFormWindow.h"
 #include "settings/Charset.h"
 
 #include <QApplication>
@@ -15,7 +17,7 @@
 
 namespace textcipher {
 
-class TApplication {
+class TApplication final : public TFormApplication {
 public:
     // Qt sees only programName, never the rest of the command line, so none
     // of its own options take effect. Without a display the program ends
@@ -30,12 +32,12 @@ public:
     // should end with status 2.
     bool Initialize();
 
-    // Creates the main form; closing it ends Run.
+    // Creates the main form on its window; closing the window ends Run.
     template <class Form>
-    Form& CreateForm()
+    TQtForm<Form>& CreateForm()
     {
-        auto form = std::make_unique<Form>(*this);
-        Form& result = *form;
+        auto form = std::make_unique<TQtForm<Form>>(*this);
+        TQtForm<Form>& result = *form;
         mainForm_ = std::move(form);
         return result;
     }
@@ -45,14 +47,14 @@ public:
 
     // Made from the executable's file name: see ApplicationTitle.
     const QString& Title() const { return title_; }
-    const TCharset& Charset() const { return charset_; }
+    const TCharset& Charset() const override { return charset_; }
 
     // The default presentation of a failure: an application-modal error box
     // with one OK button, captioned with the title; its text is the message
     // (bytes in the character set) with a period by platform::MessageWithPeriod.
     // It belongs to the active window, or to the main form when none is
     // active; that window and its focus get back what they had when it closes.
-    void ShowException(std::string_view message);
+    void ShowException(std::string_view message) override;
 
 private:
     int argc_ = 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/Form.h"
+
 #include <QClipboard>
 #include <QLineEdit>
 
@@ -11,11 +13,15 @@ namespace textcipher {
 // text, a mouse click leaves the selection to the click. A text that comes
 // in by paste, drop or the middle button's selection is taken only up to its
 // first line break, as a single-line field takes it.
-class TEdit : public QLineEdit {
+class TEdit : public QLineEdit, public TField {
     Q_OBJECT
 
 public:
     explicit TEdit(QWidget* parent = nullptr);
+
+    std::string Name() const override;
+    std::string Utf8Text() const override;
+    void SetUtf8Text(std::string_view utf8) override;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

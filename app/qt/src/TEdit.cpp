@@ -1,4 +1,4 @@
-#include "framework/TEdit.h"
+#include "qt/TEdit.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -26,6 +26,23 @@ QString FirstLine(const QString& text)
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
 {
     setMaxLength(std::numeric_limits<int>::max());
+}
+
+std::string TEdit::Name() const
+{
+    return objectName().toStdString();
+}
+
+std::string TEdit::Utf8Text() const
+{
+    return text().toStdString();
+}
+
+void TEdit::SetUtf8Text(std::string_view utf8)
+{
+    setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    // Show the start of a long text, not its end.
+    setCursorPosition(0);
 }
 
 void TEdit::PasteFirstLine(QClipboard::Mode mode)

@@ -1,6 +1,6 @@
 #include "TForm1.h"
 
-#include "framework/TApplication.h"
+#include "qt/TApplication.h"
 
 int main(int, char* argv[])
 {

@@ -1,4 +1,4 @@
-#include "framework/PlatformStart.h"
+#include "qt/PlatformStart.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "framework/TApplication.h"
+#include "qt/TApplication.h"
 
 #include "platform/Exceptions.h"
 

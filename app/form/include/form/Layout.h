@@ -1,0 +1,19 @@
+#pragma once
+
+// How a designed layout meets a screen: the same rule for every toolkit.
+
+#include "form/FormDescription.h"
+
+namespace textcipher {
+
+// A designed length on a screen where the form's font measures textHeight
+// pixels for "0" rather than the designed height: in proportion, rounded.
+int ScaledLength(int length, int textHeight, int designedTextHeight);
+TRect ScaledRect(const TRect& rect, int textHeight, int designedTextHeight);
+
+// Where a window whose outer rectangle is window goes so that it lies inside
+// available: where it is when it fits, else moved just enough; a window
+// larger than available starts at its top or left edge.
+TPoint PlaceInside(const TRect& window, const TRect& available);
+
+}  // namespace textcipher

@@ -1,0 +1,120 @@
+#include "qt/TFormWindow.h"
+
+#include "form/Layout.h"
+#include "qt/TEdit.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace textcipher {
+
+namespace {
+
+// The designed platform's frame: its outer size less its client area.
+constexpr int DesignedFrameWidth = 8;
+constexpr int DesignedFrameHeight = 27;
+
+QString FromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect ToQRect(const TRect& r)
+{
+    return {r.left, r.top, r.width, r.height};
+}
+
+TRect FromQRect(const QRect& r)
+{
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+}  // namespace
+
+TFormWindow::TFormWindow(const TFormDescription& description) : description_(description)
+{
+    setObjectName(FromView(description.name));
+    setWindowTitle(FromView(description.caption));
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(-description.font.height);
+    setFont(font);
+    const int textHeight = TextHeight();
+    const auto scaled = [&](const TRect& r) { return ToQRect(ScaledRect(r, textHeight, description.textHeight)); };
+
+    std::vector<const TControlDescription*> inTabOrder;
+    for (const TControlDescription& control : description.controls)
+        inTabOrder.push_back(&control);
+    std::stable_sort(inTabOrder.begin(), inTabOrder.end(),
+                     [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
+    QWidget* previous = nullptr;
+    for (const TControlDescription* control : inTabOrder) {
+        QWidget* widget = nullptr;
+        if (control->controlClass == TControlClass::TEdit) {
+            auto* edit = new TEdit(this);
+            edit->setText(FromView(control->text));
+            widget = edit;
+        } else {
+            auto* button = new TButton(FromView(control->text), this);
+            // Enter on a focused button presses it, as on the designed platform.
+            button->setAutoDefault(true);
+            widget = button;
+        }
+        widget->setObjectName(FromView(control->name));
+        widget->setAccessibleName(FromView(control->accessibleName));
+        widget->setGeometry(scaled(control->bounds));
+        if (previous != nullptr)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
+
+    const TRect client = {0, 0, description.bounds.width - DesignedFrameWidth,
+                          description.bounds.height - DesignedFrameHeight};
+    resize(scaled(client).size());
+    const QRect outer = scaled(description.bounds);
+    const QScreen* screen = QGuiApplication::screenAt(outer.topLeft());
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const TPoint place = PlaceInside(FromQRect(outer), FromQRect(screen->availableGeometry()));
+        move(place.x, place.y);
+    } else {
+        move(outer.topLeft());
+    }
+
+    if (!inTabOrder.empty()) {
+        QWidget* first = findChild<QWidget*>(FromView(inTabOrder.front()->name));
+        first->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(first))
+            edit->selectAll();
+    }
+}
+
+int TFormWindow::TextHeight() const
+{
+    return QFontMetrics(font()).height();
+}
+
+TField& TFormWindow::Field(std::string_view name)
+{
+    auto* edit = findChild<TEdit*>(FromView(name), Qt::FindDirectChildrenOnly);
+    if (edit == nullptr)
+        throw std::logic_error("no field " + std::string(name) + " on " + std::string(description_.name));
+    return *edit;
+}
+
+void TFormWindow::BindClick(std::string_view button, std::function<void(TObject& sender)> handler)
+{
+    auto* found = findChild<TButton*>(FromView(button), Qt::FindDirectChildrenOnly);
+    if (found == nullptr)
+        throw std::logic_error("no button " + std::string(button) + " on " + std::string(description_.name));
+    connect(found, &QPushButton::clicked, this, [found, handler = std::move(handler)] { handler(*found); });
+}
+
+}  // namespace textcipher
