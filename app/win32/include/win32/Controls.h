@@ -1,0 +1,55 @@
+#pragma once
+
+// The native controls of a form on Win32: an EDIT field and a push BUTTON,
+// each a child window of the form's window.
+
+#include "form/Form.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace textcipher {
+
+class TControl {
+public:
+    TControl(HWND handle, std::string name) : handle_(handle), name_(std::move(name)) {}
+    virtual ~TControl() = default;
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    HWND Handle() const { return handle_; }
+    const std::string& ControlName() const { return name_; }
+
+private:
+    HWND handle_;
+    std::string name_;
+};
+
+// A single-line field: sunken border, sideways scrolling, and no length limit
+// of its own (the control's default is 30,000 characters).
+class TEdit final : public TControl, public TField {
+public:
+    TEdit(HWND handle, std::string name);
+
+    std::string Name() const override { return ControlName(); }
+    std::string Utf8Text() const override;
+    void SetUtf8Text(std::string_view utf8) override;
+};
+
+// A push button; a click, by mouse or keyboard, calls OnClick once.
+class TButton final : public TControl, public TObject {
+public:
+    using TControl::TControl;
+
+    std::string Name() const override { return ControlName(); }
+    void Click();
+
+    std::function<void(TObject& sender)> OnClick;
+};
+
+// The whole text of a window, such as a control's, in UTF-8.
+std::string WindowText(HWND window);
+
+}  // namespace textcipher

@@ -1,0 +1,82 @@
+#pragma once
+
+// The application object on Win32: the title and icon, the hidden
+// application window that owns every window of the program and carries its
+// taskbar entry, the character set, the main form, the message loop, and the
+// presentation of failures.
+
+#include "form/Form.h"
+#include "settings/Charset.h"
+#include "win32/TFormWindow.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace textcipher {
+
+class TApplication final : public TFormApplication {
+public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    // Reads the character-set setting. An unknown one is shown in a message
+    // box and on standard error, where there is one; then the result is
+    // false and the program should end with status 2.
+    bool Initialize();
+
+    // Creates the main form on its window, owned by the application window;
+    // closing it ends Run.
+    template <class Form>
+    TWin32Form<Form>& CreateForm()
+    {
+        auto form = std::make_unique<TWin32Form<Form>>(*this);
+        TWin32Form<Form>& result = *form;
+        form->SetMainForm(true);
+        mainForm_ = std::move(form);
+        return result;
+    }
+
+    // Shows the main form by the show command the program was started with
+    // (see FormShowCommand) and runs the message loop, with keyboard
+    // navigation between the controls, until the main form is closed.
+    int Run(int startShowCommand);
+
+    // Made from the executable's file name: see ApplicationTitle.
+    const std::wstring& Title() const { return title_; }
+    HWND Handle() const { return handle_; }
+    HICON Icon() const { return icon_; }
+    const TCharset& Charset() const override { return charset_; }
+
+    // The default presentation of a failure: the system's message box with
+    // one OK button and the error icon, captioned with the title and owned by
+    // the application window; its text is the message (bytes in the
+    // character set) with a period by platform::MessageWithPeriod. While it
+    // is open every other window of the program is disabled; afterwards the
+    // window that was active (or the main form, when none was) and the
+    // control that had the focus get them back.
+    void ShowException(std::string_view message) override;
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::wstring title_;
+    HICON icon_ = nullptr;
+    HWND handle_ = nullptr;
+    TCharset charset_;
+    std::unique_ptr<TFormWindow> mainForm_;
+};
+
+// The part of filePath after its last "\", cut before its first ".", with
+// every character after the first lower-cased by the system's case mapping.
+std::wstring ApplicationTitle(std::wstring_view filePath);
+
+// The show command Form1 is shown with for the one the program was started
+// with: maximised for 3, minimised without activation for 7, else normal.
+int FormShowCommand(int startShowCommand);
+
+}  // namespace textcipher

@@ -1,0 +1,77 @@
+#pragma once
+
+// The Win32 host of a form: a top-level window of the form's class, built
+// from its description, with native EDIT and BUTTON controls.
+
+#include "form/Form.h"
+#include "win32/Controls.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+namespace textcipher {
+
+// The font is the description's at the screen's density; the layout scales
+// by the height of "0" in it against the description's text height. The
+// window is owned by owner (the application window), has a sizeable frame
+// with system menu, minimise and maximise, the button-face background and
+// the icon given. It keeps its scaled place where its scaled outer size fits
+// on the screen's work area there; otherwise it moves by PlaceInside. At
+// first activation the focus is in the first control of the tab order, its
+// text selected; later activations give the focus back where it was.
+class TFormWindow : public TFormHost {
+public:
+    TFormWindow(const TFormDescription& description, HWND owner, HICON icon);
+    virtual ~TFormWindow();
+    TFormWindow(const TFormWindow&) = delete;
+    TFormWindow& operator=(const TFormWindow&) = delete;
+
+    HWND Handle() const { return handle_; }
+    // The height of "0" in the window's font, against which the layout scales.
+    int TextHeight() const { return textHeight_; }
+    HWND Control(std::string_view name) const;
+
+    TField& Field(std::string_view name) override;
+    void BindClick(std::string_view button, std::function<void(TObject& sender)> handler) override;
+
+    // Closing the main form ends the message loop.
+    void SetMainForm(bool main) { main_ = main; }
+
+private:
+    struct FontDeleter {
+        void operator()(HFONT font) const { DeleteObject(font); }
+    };
+
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void Activated();
+
+    const TFormDescription& description_;
+    std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
+    int textHeight_ = 0;
+    HWND handle_ = nullptr;
+    std::vector<std::unique_ptr<TControl>> controls_;  // in tab order
+    HWND lastFocus_ = nullptr;
+    bool activatedBefore_ = false;
+    bool main_ = false;
+};
+
+// A form with its Win32 window: the window is built first, then the form on it.
+template <class Form>
+class TWin32Form final : public TFormWindow {
+public:
+    template <class Application>
+    explicit TWin32Form(Application& application)
+        : TFormWindow(Form::Description, application.Handle(), application.Icon()), form_(*this, application)
+    {
+    }
+
+    Form& form() { return form_; }
+
+private:
+    Form form_;
+};
+
+}  // namespace textcipher

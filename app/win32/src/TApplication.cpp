@@ -1,0 +1,200 @@
+#include "win32/TApplication.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Utf16.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace textcipher {
+
+namespace {
+
+constexpr wchar_t ApplicationClass[] = L"TApplication";
+
+std::wstring ModuleFileName()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+// Every visible, enabled top-level window of this thread but one, disabled
+// for as long as this lives.
+class TDisabledWindows {
+public:
+    explicit TDisabledWindows(HWND except) : except_(except)
+    {
+        EnumThreadWindows(GetCurrentThreadId(), &TDisabledWindows::Disable, reinterpret_cast<LPARAM>(this));
+    }
+    ~TDisabledWindows()
+    {
+        for (HWND window : disabled_)
+            if (IsWindow(window))
+                EnableWindow(window, TRUE);
+    }
+    TDisabledWindows(const TDisabledWindows&) = delete;
+    TDisabledWindows& operator=(const TDisabledWindows&) = delete;
+
+private:
+    static BOOL CALLBACK Disable(HWND window, LPARAM self)
+    {
+        auto* windows = reinterpret_cast<TDisabledWindows*>(self);
+        if (window != windows->except_ && IsWindowVisible(window) && IsWindowEnabled(window)) {
+            EnableWindow(window, FALSE);
+            windows->disabled_.push_back(window);
+        }
+        return TRUE;
+    }
+
+    HWND except_;
+    std::vector<HWND> disabled_;
+};
+
+void WriteToStandardError(std::string_view text)
+{
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error == nullptr || error == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+}  // namespace
+
+std::wstring ApplicationTitle(std::wstring_view filePath)
+{
+    std::wstring name(filePath.substr(filePath.find_last_of(L'\\') + 1));
+    if (const std::size_t dot = name.find(L'.'); dot != std::wstring::npos)
+        name.resize(dot);
+    if (name.empty())
+        return name;
+    // A character outside the 16-bit plane is two units; the first is kept whole.
+    const std::size_t first = name[0] >= 0xD800 && name[0] <= 0xDBFF && name.size() > 1 ? 2 : 1;
+    if (name.size() > first)
+        CharLowerBuffW(name.data() + first, static_cast<DWORD>(name.size() - first));
+    return name;
+}
+
+int FormShowCommand(int startShowCommand)
+{
+    switch (startShowCommand) {
+        case SW_SHOWMAXIMIZED:
+            return SW_SHOWMAXIMIZED;
+        case SW_SHOWMINNOACTIVE:
+            return SW_SHOWMINNOACTIVE;
+        default:
+            return SW_SHOWNORMAL;
+    }
+}
+
+TApplication::TApplication() : title_(ApplicationTitle(ModuleFileName()))
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    icon_ = LoadIconW(instance, L"MAINICON");
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &TApplication::WindowProcedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon_;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = ApplicationClass;
+    RegisterClassExW(&windowClass);
+    // Without size, so it is never seen but as the taskbar entry it carries.
+    const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+    const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    handle_ = CreateWindowExW(0, ApplicationClass, title_.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
+                              nullptr, nullptr, instance, this);
+    if (handle_ == nullptr)
+        throw std::runtime_error("cannot create the application window");
+    if (icon_ != nullptr) {
+        SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+        SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    }
+}
+
+TApplication::~TApplication()
+{
+    mainForm_.reset();
+    if (handle_ != nullptr)
+        DestroyWindow(handle_);
+    UnregisterClassW(ApplicationClass, GetModuleHandleW(nullptr));
+}
+
+bool TApplication::Initialize()
+{
+    try {
+        charset_ = CharsetSetting();
+        return true;
+    } catch (const ECharsetError& error) {
+        WriteToStandardError(platform::WideToUtf8(title_) + ": " + error.Message() + "\n");
+        ShowException(error.Message());
+        return false;
+    }
+}
+
+int TApplication::Run(int startShowCommand)
+{
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    HWND form = mainForm_ ? mainForm_->Handle() : nullptr;
+    if (form != nullptr) {
+        ShowWindow(form, FormShowCommand(startShowCommand));
+        UpdateWindow(form);
+    }
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // Tab, Shift+Tab and Space on a button, as in a dialog.
+        form = mainForm_ ? mainForm_->Handle() : nullptr;
+        if (form != nullptr && IsDialogMessageW(form, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+void TApplication::ShowException(std::string_view message)
+{
+    const std::wstring text = platform::Utf8ToWide(charset_.ToUtf8(platform::MessageWithPeriod(message)));
+    HWND active = GetActiveWindow();
+    if (active == nullptr || active == handle_)
+        active = mainForm_ ? mainForm_->Handle() : nullptr;
+    HWND focus = GetFocus();
+    {
+        const TDisabledWindows disabled(handle_);
+        MessageBoxW(handle_, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+    }
+    if (active != nullptr && IsWindow(active))
+        SetActiveWindow(active);
+    if (focus != nullptr && IsWindow(focus))
+        SetFocus(focus);
+}
+
+LRESULT CALLBACK TApplication::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    const auto* application = reinterpret_cast<const TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    // Activated from its taskbar entry, or when a box it owns closes: the
+    // main form takes the activation.
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && application != nullptr && application->mainForm_ &&
+        IsWindowEnabled(application->mainForm_->Handle())) {
+        SetActiveWindow(application->mainForm_->Handle());
+        return 0;
+    }
+    if (message == WM_NCDESTROY)
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace textcipher

@@ -1,0 +1,199 @@
+#include "win32/TFormWindow.h"
+
+#include "form/Layout.h"
+#include "platform/Utf16.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace textcipher {
+
+namespace {
+
+constexpr int FirstControlId = 100;
+
+std::wstring Wide(std::string_view text)
+{
+    return platform::Utf8ToWide(text);
+}
+
+void RegisterClassOnce(const std::wstring& name, WNDPROC procedure)
+{
+    WNDCLASSEXW windowClass{};
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), name.c_str(), &windowClass))
+        return;
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    windowClass.lpszClassName = name.c_str();
+    if (RegisterClassExW(&windowClass) == 0)
+        throw std::runtime_error("cannot register the window class " + platform::WideToUtf8(name));
+}
+
+RECT WorkAreaAt(POINT point)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY), &info);
+    return info.rcWork;
+}
+
+}  // namespace
+
+TFormWindow::TFormWindow(const TFormDescription& description, HWND owner, HICON icon) : description_(description)
+{
+    const std::wstring className = Wide(description.className);
+    RegisterClassOnce(className, &TFormWindow::WindowProcedure);
+
+    // The designed font at this screen's density, and what "0" measures in it.
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    font_.reset(CreateFontW(MulDiv(description.font.height, dpi, description.pixelsPerInch), 0, 0, 0, FW_NORMAL, FALSE,
+                            FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_DONTCARE, Wide(description.font.name).c_str()));
+    const HGDIOBJ previous = SelectObject(screen, font_.get());
+    SIZE zero{};
+    GetTextExtentPoint32W(screen, L"0", 1, &zero);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    textHeight_ = zero.cy > 0 ? static_cast<int>(zero.cy) : description.textHeight;
+    const auto scaled = [&](const TRect& r) { return ScaledRect(r, textHeight_, description.textHeight); };
+
+    const TRect outer = scaled(description.bounds);
+    const RECT work = WorkAreaAt({outer.left, outer.top});
+    const TPoint place = PlaceInside(outer, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+    handle_ =
+        CreateWindowExW(0, className.c_str(), Wide(description.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                        place.x, place.y, outer.width, outer.height, owner, nullptr, GetModuleHandleW(nullptr), this);
+    if (handle_ == nullptr)
+        throw std::runtime_error("cannot create the window " + std::string(description.name));
+    if (icon != nullptr) {
+        SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+
+    // Created in tab order, which is the order Tab goes through them.
+    std::vector<const TControlDescription*> inTabOrder;
+    for (const TControlDescription& control : description.controls)
+        inTabOrder.push_back(&control);
+    std::stable_sort(inTabOrder.begin(), inTabOrder.end(),
+                     [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
+    int id = FirstControlId;
+    for (const TControlDescription* control : inTabOrder) {
+        const bool edit = control->controlClass == TControlClass::TEdit;
+        const TRect bounds = scaled(control->bounds);
+        const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (edit ? ES_LEFT | ES_AUTOHSCROLL : BS_PUSHBUTTON);
+        HWND child =
+            CreateWindowExW(edit ? WS_EX_CLIENTEDGE : 0, edit ? L"EDIT" : L"BUTTON", Wide(control->text).c_str(), style,
+                            bounds.left, bounds.top, bounds.width, bounds.height, handle_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), GetModuleHandleW(nullptr), nullptr);
+        if (child == nullptr)
+            throw std::runtime_error("cannot create the control " + std::string(control->name));
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        if (edit)
+            controls_.push_back(std::make_unique<TEdit>(child, std::string(control->name)));
+        else
+            controls_.push_back(std::make_unique<TButton>(child, std::string(control->name)));
+    }
+}
+
+TFormWindow::~TFormWindow()
+{
+    if (handle_ != nullptr && IsWindow(handle_)) {
+        main_ = false;
+        DestroyWindow(handle_);
+    }
+}
+
+HWND TFormWindow::Control(std::string_view name) const
+{
+    for (const auto& control : controls_)
+        if (control->ControlName() == name)
+            return control->Handle();
+    return nullptr;
+}
+
+TField& TFormWindow::Field(std::string_view name)
+{
+    for (const auto& control : controls_)
+        if (auto* edit = dynamic_cast<TEdit*>(control.get()); edit != nullptr && edit->ControlName() == name)
+            return *edit;
+    throw std::logic_error("no field " + std::string(name) + " on " + std::string(description_.name));
+}
+
+void TFormWindow::BindClick(std::string_view button, std::function<void(TObject& sender)> handler)
+{
+    for (const auto& control : controls_)
+        if (auto* found = dynamic_cast<TButton*>(control.get()); found != nullptr && found->ControlName() == button) {
+            found->OnClick = std::move(handler);
+            return;
+        }
+    throw std::logic_error("no button " + std::string(button) + " on " + std::string(description_.name));
+}
+
+LRESULT CALLBACK TFormWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* form = reinterpret_cast<TFormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCCREATE)
+        form->handle_ = window;
+    return form->Handle(message, wParam, lParam);
+}
+
+void TFormWindow::Activated()
+{
+    HWND target = lastFocus_;
+    if (!activatedBefore_ || target == nullptr || !IsWindow(target)) {
+        activatedBefore_ = true;
+        target = controls_.empty() ? nullptr : controls_.front()->Handle();
+        if (target != nullptr && dynamic_cast<TEdit*>(controls_.front().get()) != nullptr)
+            SendMessageW(target, EM_SETSEL, 0, -1);
+    }
+    if (target != nullptr)
+        SetFocus(target);
+}
+
+LRESULT TFormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+        case WM_COMMAND:
+            // Enter and Escape in a field come as IDOK and IDCANCEL from no
+            // control: there is no default or cancel button, so they do nothing.
+            if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
+                for (const auto& control : controls_)
+                    if (control->Handle() == reinterpret_cast<HWND>(lParam))
+                        if (auto* button = dynamic_cast<TButton*>(control.get()))
+                            button->Click();
+            }
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                if (HWND focus = GetFocus(); focus != nullptr && IsChild(handle_, focus))
+                    lastFocus_ = focus;
+            } else if (HIWORD(wParam) == 0) {
+                Activated();
+            }
+            return 0;
+        case WM_DESTROY:
+            if (main_)
+                PostQuitMessage(0);
+            return 0;
+        case WM_NCDESTROY: {
+            HWND window = handle_;
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            handle_ = nullptr;
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+        default:
+            return DefWindowProcW(handle_, message, wParam, lParam);
+    }
+}
+
+}  // namespace textcipher
