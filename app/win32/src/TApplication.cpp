@@ -150,15 +150,30 @@ int TApplication::Run(int startShowCommand)
         UpdateWindow(form);
     }
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // Tab, Shift+Tab and Space on a button, as in a dialog.
-        form = mainForm_ ? mainForm_->Handle() : nullptr;
-        if (form != nullptr && IsDialogMessageW(form, &message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        Dispatch(message);
     return 0;
+}
+
+std::optional<int> TApplication::ProcessMessages()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT)
+            return static_cast<int>(message.wParam);
+        Dispatch(message);
+    }
+    return std::nullopt;
+}
+
+void TApplication::Dispatch(MSG& message)
+{
+    // Tab, Shift+Tab and Space on a button, as in a dialog.
+    HWND form = mainForm_ ? mainForm_->Handle() : nullptr;
+    if (form != nullptr && IsDialogMessageW(form, &message))
+        return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
 }
 
 void TApplication::ShowException(std::string_view message)

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,10 @@ public:
     // navigation between the controls, until the main form is closed.
     int Run(int startShowCommand);
 
+    // Handles the messages waiting, as Run does; when the loop has been told
+    // to end, the exit code it would end with.
+    std::optional<int> ProcessMessages();
+
     // Made from the executable's file name: see ApplicationTitle.
     const std::wstring& Title() const { return title_; }
     HWND Handle() const { return handle_; }
@@ -62,6 +67,7 @@ public:
     void ShowException(std::string_view message) override;
 
 private:
+    void Dispatch(MSG& message);
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     std::wstring title_;

@@ -1,0 +1,467 @@
+// The real Win32 TForm1, driven in-process through window messages as a
+// user's clicks and keys would reach it: texts set with WM_SETTEXT, clicks by
+// BM_CLICK, results read with WM_GETTEXT. Each failure box is found from a
+// second thread as the window the application window owns, read and closed
+// there, while the click waits in the box's modal loop.
+
+#include "TForm1.h"
+
+#include "win32/TApplication.h"
+
+#include "Environment.h"
+#include "TestSupport.h"
+#include "platform/Utf16.h"
+#include "text/TextRoutines.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using textcipher::TApplication;
+using textcipher::TForm1;
+
+std::wstring Text(HWND window)
+{
+    const auto length = static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    const auto copied =
+        static_cast<std::size_t>(SendMessageW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data())));
+    text.resize(copied);
+    return text;
+}
+
+std::string Utf8Text(HWND window)
+{
+    return platform::WideToUtf8(Text(window));
+}
+
+void SetText(HWND window, const std::string& utf8)
+{
+    const std::wstring wide = platform::Utf8ToWide(utf8);
+    SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+std::wstring ClassName(HWND window)
+{
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+// What a box showed while it was open, and the state of the form then.
+struct SeenBox {
+    std::wstring caption;
+    std::wstring text;
+    std::vector<std::wstring> buttons;
+    bool errorIcon = false;
+    bool formEnabled = true;
+};
+
+// Waits (at most 10 s) on its own thread for a dialog box owned by owner,
+// records it and presses its OK button.
+class BoxCloser {
+public:
+    BoxCloser(HWND owner, HWND form) : owner_(owner), form_(form), thread_([this] { Watch(); }) {}
+    ~BoxCloser()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+    // Ends the watch; the boxes seen until then.
+    std::vector<SeenBox> Seen()
+    {
+        stop_ = true;
+        thread_.join();
+        thread_ = std::thread([] {});
+        return seen_;
+    }
+
+private:
+    void Watch()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!stop_ && std::chrono::steady_clock::now() < deadline) {
+            HWND box = FindBox();
+            if (box == nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            seen_.push_back(Read(box));
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            // Until it has gone.
+            while (IsWindow(box) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    HWND FindBox() const
+    {
+        struct Search {
+            HWND owner;
+            HWND found = nullptr;
+        } search{owner_};
+        EnumWindows(
+            [](HWND window, LPARAM parameter) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(parameter);
+                if (GetWindow(window, GW_OWNER) == s->owner && ClassName(window) == L"#32770" &&
+                    IsWindowVisible(window)) {
+                    s->found = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    SeenBox Read(HWND box) const
+    {
+        SeenBox seen;
+        seen.caption = Text(box);
+        seen.formEnabled = IsWindowEnabled(form_) != FALSE;
+        HICON error = LoadIconW(nullptr, IDI_ERROR);
+        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            const std::wstring kind = ClassName(child);
+            if (kind == L"Button") {
+                seen.buttons.push_back(Text(child));
+            } else if (kind == L"Static") {
+                if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                    seen.errorIcon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == error;
+                else if (!Text(child).empty())
+                    seen.text = Text(child);
+            }
+        }
+        return seen;
+    }
+
+    HWND owner_;
+    HWND form_;
+    std::atomic<bool> stop_ = false;
+    std::vector<SeenBox> seen_;
+    std::thread thread_;
+};
+
+class Win32Form : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::SetEnvironment("TEXTCIPHER_KEY_TEXT", std::nullopt);
+        testsupport::SetEnvironment("TEXTCIPHER_ENCODING", std::nullopt);
+        application_.emplace();
+        ASSERT_TRUE(application_->Initialize());
+        window_ = &application_->CreateForm<TForm1>();
+        form_ = window_->Handle();
+        ShowWindow(form_, SW_SHOWNORMAL);
+        SetForegroundWindow(form_);
+        SetActiveWindow(form_);
+        Pump();
+    }
+
+    void TearDown() override { application_.reset(); }
+
+    HWND Control(const char* name) const { return window_->Control(name); }
+
+    std::optional<int> Pump()
+    {
+        std::optional<int> quit;
+        for (int i = 0; i < 5 && !quit; ++i) {
+            quit = application_->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return quit;
+    }
+
+    void Click(const char* button)
+    {
+        SendMessageW(Control(button), BM_CLICK, 0, 0);
+        Pump();
+    }
+
+    // A click whose command fails: the one box it shows.
+    std::vector<SeenBox> ClickExpectingBoxes(const char* button)
+    {
+        BoxCloser closer(application_->Handle(), form_);
+        SendMessageW(Control(button), BM_CLICK, 0, 0);
+        std::vector<SeenBox> seen = closer.Seen();
+        Pump();
+        return seen;
+    }
+
+    void Key(HWND window, WPARAM key)
+    {
+        PostMessageW(window, WM_KEYDOWN, key, 1);
+        PostMessageW(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+        Pump();
+    }
+
+    std::pair<DWORD, DWORD> Selection(HWND edit) const
+    {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
+
+    std::optional<TApplication> application_;
+    textcipher::TWin32Form<TForm1>* window_ = nullptr;
+    HWND form_ = nullptr;
+};
+
+TEST_F(Win32Form, InitialState)
+{
+    EXPECT_EQ(Text(form_), L"Form1");
+    EXPECT_EQ(ClassName(form_), L"TForm1");
+    // Owned by the application window, which carries the title.
+    EXPECT_EQ(GetWindow(form_, GW_OWNER), application_->Handle());
+    EXPECT_EQ(Text(application_->Handle()), application_->Title());
+    EXPECT_FALSE(application_->Title().empty());
+    EXPECT_EQ(Utf8Text(Control("Edit1")), "Edit1");
+    EXPECT_EQ(Utf8Text(Control("Edit2")), "Edit2");
+    EXPECT_EQ(Utf8Text(Control("Edit3")), "Edit3");
+    EXPECT_EQ(Utf8Text(Control("encrypt")), "encrypt");
+    EXPECT_EQ(Utf8Text(Control("decrypt")), "decrypt");
+    // At first activation the focus is in Edit1, its whole text selected.
+    EXPECT_EQ(GetFocus(), Control("Edit1"));
+    EXPECT_EQ(Selection(Control("Edit1")), std::make_pair(DWORD{0}, DWORD{5}));
+}
+
+TEST_F(Win32Form, WindowAndControls)
+{
+    const auto style = static_cast<DWORD>(GetWindowLongW(form_, GWL_STYLE));
+    for (const DWORD bit : {WS_THICKFRAME, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_CAPTION})
+        EXPECT_EQ(style & bit, bit) << std::hex << bit;
+    EXPECT_EQ(GetClassLongPtrW(form_, GCLP_HBRBACKGROUND), static_cast<ULONG_PTR>(COLOR_BTNFACE + 1));
+
+    // In tab order, which is the order of the child windows.
+    std::vector<std::string> order;
+    for (HWND child = GetWindow(form_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        order.push_back(Utf8Text(child));
+    EXPECT_EQ(order, (std::vector<std::string>{"Edit1", "Edit2", "Edit3", "encrypt", "decrypt"}));
+
+    for (const char* name : {"Edit1", "Edit2", "Edit3"}) {
+        HWND edit = Control(name);
+        EXPECT_EQ(ClassName(edit), L"Edit");
+        EXPECT_NE(GetWindowLongW(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << name;
+        EXPECT_NE(GetWindowLongW(edit, GWL_STYLE) & ES_AUTOHSCROLL, 0) << name;
+        EXPECT_NE(GetWindowLongW(edit, GWL_STYLE) & WS_TABSTOP, 0) << name;
+        EXPECT_GT(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 1 << 30) << name;
+    }
+    for (const char* name : {"encrypt", "decrypt"}) {
+        HWND button = Control(name);
+        EXPECT_EQ(ClassName(button), L"Button");
+        EXPECT_EQ(GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << name;
+        EXPECT_NE(GetWindowLongW(button, GWL_STYLE) & WS_TABSTOP, 0) << name;
+    }
+
+    // The designed font, at this screen's density.
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control("Edit1"), WM_GETFONT, 0, 0)), sizeof font, &font);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(std::wstring(font.lfFaceName), L"MS Sans Serif");
+    EXPECT_EQ(font.lfHeight, MulDiv(-11, dpi, 96));
+}
+
+// Positions and sizes are the designed ones scaled by what "0" measures in
+// the window's font (13 pixels at the designed density); resizing moves and
+// grows nothing.
+TEST_F(Win32Form, Geometry)
+{
+    const int h = window_->TextHeight();
+    const auto scaled = [h](int v) { return MulDiv(v, h, 13); };
+    RECT outer{};
+    GetWindowRect(form_, &outer);
+    EXPECT_EQ(outer.right - outer.left, scaled(495));
+    EXPECT_EQ(outer.bottom - outer.top, scaled(323));
+    if (h == 13) {
+        EXPECT_EQ(outer.left, 192);
+        EXPECT_EQ(outer.top, 114);
+    }
+    const auto clientRect = [&](const char* name) {
+        RECT r{};
+        GetWindowRect(Control(name), &r);
+        MapWindowPoints(nullptr, form_, reinterpret_cast<POINT*>(&r), 2);
+        return std::vector<long>{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    };
+    const auto designed = [&](int l, int t, int w, int hh) {
+        return std::vector<long>{scaled(l), scaled(t), scaled(w), scaled(hh)};
+    };
+    EXPECT_EQ(clientRect("Edit1"), designed(72, 24, 121, 21));
+    EXPECT_EQ(clientRect("Edit3"), designed(72, 104, 121, 21));
+    EXPECT_EQ(clientRect("decrypt"), designed(216, 88, 75, 25));
+    SetWindowPos(form_, nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    EXPECT_EQ(clientRect("Edit3"), designed(72, 104, 121, 21));
+    EXPECT_EQ(clientRect("decrypt"), designed(216, 88, 75, 25));
+}
+
+// Texts become bytes in the ANSI code page (1252 under Wine here); the
+// decrypted text shows in Edit3 as it was typed. A ciphertext text of more
+// than 30,000 and of more than 32,767 characters fits in a field.
+TEST_F(Win32Form, RoundTrips)
+{
+    ASSERT_EQ(GetACP(), 1252u);
+    struct Case {
+        const char* name;
+        std::string text;   // UTF-8
+        std::string bytes;  // in code page 1252
+        std::string shownBack;
+    };
+    std::string longText(20000, ' ');
+    for (std::size_t i = 0; i < longText.size(); ++i)
+        longText[i] = static_cast<char>('!' + i * 7 % 94);
+    // clang-format off
+    const Case cases[] = {
+        {"ASCII",            "Edit1",                    "Edit1",                    "Edit1"},
+        {"ANSI characters",  "Gr\u00fc\u00dfe \u20ac",   "Gr\xFC\xDF" "e \x80",      "Gr\u00fc\u00dfe \u20ac"},
+        {"missing from 1252", "a\u6f22b",                "a?b",                      "a?b"},
+        {"empty",            "",                         "",                         ""},
+        {"15,000 characters", std::string(15000, 'q'),   std::string(15000, 'q'),    std::string(15000, 'q')},
+        {"20,000 characters", longText,                  longText,                   longText},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText(Control("Edit1"), c.text);
+        Click("encrypt");
+        const std::string hex = Utf8Text(Control("Edit2"));
+        EXPECT_EQ(hex, textcipher::EncryptTextToHex(c.bytes, "731"));
+        if (c.bytes.size() >= 15000) {
+            EXPECT_GT(hex.size(), c.bytes.size() >= 20000 ? 32767u : 30000u);
+        }
+        Click("decrypt");
+        EXPECT_EQ(Utf8Text(Control("Edit3")), c.shownBack);
+        EXPECT_EQ(Utf8Text(Control("Edit1")), c.text);
+    }
+}
+
+TEST_F(Win32Form, FailuresEndInTheErrorBox)
+{
+    struct Case {
+        const char* ciphertext;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"Edit2", L"'0xit' is not a valid integer value."},
+        {"", L"Stream read error."},
+        {"0500000000", L"Invalid buffer size for decryption."},
+        {"05000000G4", L"'0xG4' is not a valid integer value."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ciphertext);
+        SetText(Control("Edit2"), c.ciphertext);
+        SetText(Control("Edit3"), "Edit3");
+        SetFocus(Control("decrypt"));
+        const std::vector<SeenBox> boxes = ClickExpectingBoxes("decrypt");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.message);
+        EXPECT_EQ(boxes[0].caption, application_->Title());
+        EXPECT_EQ(boxes[0].buttons, std::vector<std::wstring>{L"OK"});
+        EXPECT_TRUE(boxes[0].errorIcon);
+        EXPECT_FALSE(boxes[0].formEnabled);
+        // Afterwards: the fields as they were, the form enabled and active,
+        // the focus where it was.
+        EXPECT_EQ(Utf8Text(Control("Edit3")), "Edit3");
+        EXPECT_EQ(Utf8Text(Control("Edit2")), c.ciphertext);
+        EXPECT_TRUE(IsWindowEnabled(form_));
+        EXPECT_EQ(GetActiveWindow(), form_);
+        EXPECT_EQ(GetFocus(), Control("decrypt"));
+    }
+    // And both commands work again.
+    SetText(Control("Edit1"), "still here");
+    Click("encrypt");
+    Click("decrypt");
+    EXPECT_EQ(Utf8Text(Control("Edit3")), "still here");
+}
+
+TEST_F(Win32Form, Keyboard)
+{
+    // Tab goes to the next control in tab order and selects a field's text.
+    Key(Control("Edit1"), VK_TAB);
+    EXPECT_EQ(GetFocus(), Control("Edit2"));
+    EXPECT_EQ(Selection(Control("Edit2")), std::make_pair(DWORD{0}, DWORD{5}));
+    // Enter and Escape in a field do nothing: no command runs, the window
+    // stays.
+    Key(Control("Edit2"), VK_RETURN);
+    Key(Control("Edit2"), VK_ESCAPE);
+    EXPECT_TRUE(IsWindowVisible(form_));
+    EXPECT_EQ(Utf8Text(Control("Edit3")), "Edit3");
+    // Space on a focused button presses it.
+    SetFocus(Control("encrypt"));
+    Key(Control("encrypt"), VK_SPACE);
+    EXPECT_EQ(Utf8Text(Control("Edit2")), textcipher::EncryptTextToHex("Edit1", "731"));
+}
+
+// A click in a field puts the caret there and selects nothing.
+TEST_F(Win32Form, MouseEntryKeepsTheSelectionEmpty)
+{
+    HWND edit = Control("Edit3");
+    PostMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 5));
+    PostMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(2, 5));
+    Pump();
+    EXPECT_EQ(GetFocus(), edit);
+    const auto [start, end] = Selection(edit);
+    EXPECT_EQ(start, end);
+}
+
+// Closing the form, by its close button or its system menu, ends the loop
+// with exit code 0.
+TEST_F(Win32Form, ClosingEndsTheLoop)
+{
+    for (const bool systemMenu : {false, true}) {
+        if (systemMenu) {
+            TearDown();
+            SetUp();
+        }
+        if (systemMenu)
+            PostMessageW(form_, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else
+            PostMessageW(form_, WM_CLOSE, 0, 0);
+        EXPECT_EQ(Pump(), std::optional<int>(0)) << (systemMenu ? "system menu" : "close");
+        EXPECT_FALSE(IsWindow(form_));
+    }
+}
+
+TEST(Win32Application, TitleRule)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:\\Program Files\\textcipher\\textcipher.exe", L"textcipher"},
+        {L"C:\\Tools\\TEXTCIPHER.EXE", L"Textcipher"},
+        {L"C:\\Tools\\My.Tool.exe", L"My"},
+        {L"C:\\dir.with.dots\\Prog.exe", L"Prog"},
+        {L"\\\\server\\share\\\u00c9COLE.exe", L"\u00c9cole"},
+        {L"C:\\x\\\u00c4\u00d6\u00dc.exe", L"\u00c4\u00f6\u00fc"},
+        {L"C:\\x\\.hidden.exe", L""},
+        {L"plain", L"plain"},
+    };
+    for (const auto& [path, title] : cases)
+        EXPECT_EQ(textcipher::ApplicationTitle(path), title) << platform::WideToUtf8(path);
+}
+
+TEST(Win32Application, ShowCommandRule)
+{
+    const std::pair<int, int> cases[] = {
+        {SW_SHOWMAXIMIZED, SW_SHOWMAXIMIZED},
+        {SW_SHOWMINNOACTIVE, SW_SHOWMINNOACTIVE},
+        {SW_SHOWNORMAL, SW_SHOWNORMAL},
+        {SW_HIDE, SW_SHOWNORMAL},
+        {SW_SHOWMINIMIZED, SW_SHOWNORMAL},
+        {SW_SHOWDEFAULT, SW_SHOWNORMAL},
+        {SW_SHOW, SW_SHOWNORMAL},
+    };
+    for (const auto& [started, shown] : cases)
+        EXPECT_EQ(textcipher::FormShowCommand(started), shown) << started;
+}
+
+}  // namespace
