@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The real textcipher.exe under Wine in a real X server with a window
+# manager, in a fresh prefix: find the window titled exactly "Form1", owned by
+# the window carrying the application title; type into Edit1 with real key
+# events, Tab to encrypt and press Space, Tab to decrypt and press Space, read
+# Edit3 back; take a screenshot; close through the window manager; status 0.
+# Then an unknown code page: the box, standard error and status 2.
+# Usage: wine-end-to-end.sh WINE-RUN PREFIX textcipher.exe win32_probe.exe OUTPUT-FOLDER
+set -euo pipefail
+
+wine_run=$1
+prefix=$2
+exe=$3
+probe=$4
+out=$5
+
+if [ -z "${TEXTCIPHER_E2E_IN_X:-}" ]; then
+    rm -rf "$prefix" "$prefix.lock"
+    status=0
+    WINEPREFIX=$prefix TEXTCIPHER_E2E_IN_X=1 timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@" ||
+        status=$?
+    WINEPREFIX=$prefix "$(command -v wineserver || echo /usr/lib/wine/wineserver)" -k 2>/dev/null || true
+    exit "$status"
+fi
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Polls a command until it succeeds, for at most about twenty seconds.
+eventually() {
+    for _ in $(seq 200); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+probe() { "$wine_run" "$prefix" "$probe" "$@" | tr -d '\r'; }
+
+openbox >/dev/null 2>&1 &
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+eventually wm_ready || fail "window manager did not start"
+export LC_ALL=C.UTF-8
+unset TEXTCIPHER_KEY_TEXT TEXTCIPHER_ENCODING
+
+# The prefix is made before the clock of the waits starts.
+"$wine_run" "$prefix" cmd /c exit 0 >/dev/null 2>&1 || true
+
+"$wine_run" "$prefix" "$exe" &
+app=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) || fail "no window titled Form1"
+[ "$(xdotool getwindowname "$window")" = "Form1" ] || fail "title is not exactly Form1"
+[ "$(probe class Form1)" = "TForm1" ] || fail "the window's class is $(probe class Form1)"
+owner=$(probe owner Form1) || fail "Form1 has no owner"
+[ "$owner" = "textcipher" ] || fail "Form1 is owned by a window titled '$owner', not 'textcipher'"
+xdotool windowactivate --sync "$window"
+
+# At start Edit1 has the focus with its text selected: typing replaces it.
+text="Hello Wine, 123"
+xdotool type --delay 30 "$text"
+edit1_typed() { [ "$(probe text Form1 1)" = "$text" ]; }
+eventually edit1_typed || fail "Edit1 reads '$(probe text Form1 1)'"
+xdotool key --delay 100 Tab Tab Tab space
+encrypted() { probe text Form1 2 | grep -q '^0F000000[0-9A-F]\{32\}$'; }
+eventually encrypted || fail "Edit2 reads '$(probe text Form1 2)' after encrypt"
+xdotool key --delay 100 Tab space
+decrypted() { [ "$(probe text Form1 3)" = "$text" ]; }
+eventually decrypted || fail "Edit3 reads '$(probe text Form1 3)', not '$text'"
+
+mkdir -p "$out"
+xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$out/textcipher-wine.png"
+
+xdotool windowactivate --sync "$window" key alt+F4
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after closing the window"
+
+# An unknown code page: a box under the application title, a line on
+# standard error, status 2, and no window.
+TEXTCIPHER_ENCODING=no-such-page "$wine_run" "$prefix" "$exe" 2> "$out/stderr.txt" &
+app=$!
+box=$(timeout 60 xdotool search --sync --onlyvisible --name '^textcipher$' | head -n 1) || fail "no message box"
+xdotool search --onlyvisible --name '^Form1$' >/dev/null && fail "the window opened"
+xdotool windowactivate --sync "$box" key Return
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 2 ] || fail "exit status $status for an unknown code page"
+grep -q 'textcipher: Unknown character set "no-such-page"' "$out/stderr.txt" || fail "nothing on standard error"
+
+echo "PASS: Form1 owned by 'textcipher'; typed, encrypted, decrypted and read back '$text';" \
+    "closed with status 0; an unknown code page gave the box and 2"
