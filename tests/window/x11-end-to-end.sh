@@ -15,23 +15,10 @@ if [ -z "${TEXTCIPHER_E2E_IN_X:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24" env TEXTCIPHER_E2E_IN_X=1 bash "$0" "$@"
 fi
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Polls a command until it succeeds, for at most about ten seconds.
-eventually() {
-    for _ in $(seq 100); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-
-openbox >/dev/null 2>&1 &
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-eventually wm_ready || fail "window manager did not start"
+# shellcheck source=../support/x-session.sh
+source "$(dirname "$0")/../support/x-session.sh"
+eventually() { eventually_within 100 "$@"; }
+start_window_manager
 export LC_ALL=C.UTF-8
 unset TEXTCIPHER_KEY_TEXT TEXTCIPHER_ENCODING QT_QPA_PLATFORM
 

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -279,6 +280,16 @@ TEST_F(Win32Form, WindowAndControls)
 TEST_F(Win32Form, Geometry)
 {
     const int h = window_->TextHeight();
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    // wine-in-x.sh sets the density of the screen it was asked for.
+    if (const char* asked = std::getenv("TEXTCIPHER_WINE_DPI")) {
+        EXPECT_EQ(dpi, std::atoi(asked));
+    }
+    if (dpi > 96) {
+        EXPECT_GT(h, 13) << dpi << " pixels per inch";
+    }
     const auto scaled = [h](int v) { return MulDiv(v, h, 13); };
     RECT outer{};
     GetWindowRect(form_, &outer);

@@ -4,7 +4,8 @@
 # the window carrying the application title; type into Edit1 with real key
 # events, Tab to encrypt and press Space, Tab to decrypt and press Space, read
 # Edit3 back; take a screenshot; close through the window manager; status 0.
-# Then an unknown code page: the box, standard error and status 2.
+# Started with the show commands 3, 7 and 2, Form1 is maximised, minimised
+# and normal. Then an unknown code page: the box, standard error and status 2.
 # Usage: wine-end-to-end.sh WINE-RUN PREFIX textcipher.exe win32_probe.exe OUTPUT-FOLDER
 set -euo pipefail
 
@@ -23,25 +24,12 @@ if [ -z "${TEXTCIPHER_E2E_IN_X:-}" ]; then
     exit "$status"
 fi
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Polls a command until it succeeds, for at most about twenty seconds.
-eventually() {
-    for _ in $(seq 200); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-
+# shellcheck source=../support/x-session.sh
+source "$(dirname "$0")/../support/x-session.sh"
+eventually() { eventually_within 200 "$@"; }
+start_window_manager
 probe() { "$wine_run" "$prefix" "$probe" "$@" | tr -d '\r'; }
 
-openbox >/dev/null 2>&1 &
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-eventually wm_ready || fail "window manager did not start"
 export LC_ALL=C.UTF-8
 unset TEXTCIPHER_KEY_TEXT TEXTCIPHER_ENCODING
 
@@ -77,6 +65,21 @@ status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after closing the window"
 
+# Started with the show command 3, Form1 is maximised; with 7, minimised
+# (without activation); with any other, such as 2, normal. Closed, the
+# program ends with status 0.
+windows_exe="Z:${exe//\//\\}"
+for way in 3:maximised 7:minimised 2:normal; do
+    "$wine_run" "$prefix" "$probe" start "${way%%:*}" "$windows_exe" &
+    app=$!
+    shown_so() { [ "$(probe state Form1 2>/dev/null)" = "${way#*:}" ]; }
+    eventually shown_so || fail "started with ${way%%:*}, Form1 is $(probe state Form1 2>/dev/null)"
+    probe close Form1 || fail "cannot close Form1"
+    status=0
+    wait "$app" || status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status after closing the window started with ${way%%:*}"
+done
+
 # An unknown code page: a box under the application title, a line on
 # standard error, status 2, and no window.
 TEXTCIPHER_ENCODING=no-such-page "$wine_run" "$prefix" "$exe" 2> "$out/stderr.txt" &
@@ -90,4 +93,4 @@ wait "$app" || status=$?
 grep -q 'textcipher: Unknown character set "no-such-page"' "$out/stderr.txt" || fail "nothing on standard error"
 
 echo "PASS: Form1 owned by 'textcipher'; typed, encrypted, decrypted and read back '$text';" \
-    "closed with status 0; an unknown code page gave the box and 2"
+    "closed with status 0; show commands 3, 7 and 2 gave maximised, minimised and normal; an unknown code page gave the box and 2"
