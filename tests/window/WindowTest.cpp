@@ -63,7 +63,15 @@ constexpr textcipher::TControlDescription ThrowingControls[] = {
 class ThrowingForm final {
 public:
     static constexpr textcipher::TFormDescription Description = {
-        "Throwing", "ThrowingForm", {100, 100, 200, 260}, "Throwing", {"MS Sans Serif", -11}, 96, 13, ThrowingControls};
+        "Throwing",
+        "ThrowingForm",
+        {100, 100, 200, 260},
+        "Throwing",
+        textcipher::TSystemColor::BtnFace,
+        {"MS Sans Serif", -11, textcipher::DefaultCharset, textcipher::TSystemColor::WindowText, 0},
+        96,
+        13,
+        ThrowingControls};
 
     ThrowingForm(textcipher::TFormHost& host, textcipher::TFormApplication& application) : field(host.Field("field"))
     {

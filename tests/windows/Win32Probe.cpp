@@ -5,6 +5,7 @@
 //   win32_probe text CAPTION N      the text of its N-th control (from 1)
 //   win32_probe class CAPTION       its window class
 //   win32_probe state CAPTION       maximised, minimised or normal
+//   win32_probe focus CAPTION       the text of its control with the focus
 //   win32_probe close CAPTION       closes it as its system menu would
 //   win32_probe resources EXE       the icon MAINICON, version and manifest
 //                                   resources of the program EXE
@@ -114,6 +115,14 @@ int wmain(int argc, wchar_t* argv[])
     }
     if (what == L"close")
         return PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
+    if (what == L"focus") {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || info.hwndFocus == nullptr ||
+            !IsChild(window, info.hwndFocus))
+            return 1;
+        return Answer(Text(info.hwndFocus));
+    }
     if (what == L"state")
         return Answer(IsZoomed(window) ? "maximised" : IsIconic(window) ? "minimised" : "normal");
     if (what == L"class") {

@@ -3,7 +3,8 @@
 # manager, in a fresh prefix: find the window titled exactly "Form1", owned by
 # the window carrying the application title; type into Edit1 with real key
 # events, Tab to encrypt and press Space, Tab to decrypt and press Space, read
-# Edit3 back; take a screenshot; close through the window manager; status 0.
+# Edit3 back, Shift+Tab back to it; take a screenshot; close through the
+# window manager; status 0.
 # Started with the show commands 3, 7 and 2, Form1 is maximised, minimised
 # and normal. Then an unknown code page: the box, standard error and status 2.
 # Usage: wine-end-to-end.sh WINE-RUN PREFIX textcipher.exe win32_probe.exe OUTPUT-FOLDER
@@ -56,6 +57,10 @@ eventually encrypted || fail "Edit2 reads '$(probe text Form1 2)' after encrypt"
 xdotool key --delay 100 Tab space
 decrypted() { [ "$(probe text Form1 3)" = "$text" ]; }
 eventually decrypted || fail "Edit3 reads '$(probe text Form1 3)', not '$text'"
+# Shift+Tab goes back through the tab order.
+xdotool key --delay 100 shift+Tab shift+Tab
+on_edit3() { [ "$(probe focus Form1)" = "$text" ]; }
+eventually on_edit3 || fail "after Shift+Tab twice from decrypt the focus is on '$(probe focus Form1)'"
 
 mkdir -p "$out"
 xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$out/textcipher-wine.png"

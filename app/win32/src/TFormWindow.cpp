@@ -17,7 +17,12 @@ std::wstring Wide(std::string_view text)
     return platform::Utf8ToWide(text);
 }
 
-void RegisterClassOnce(const std::wstring& name, WNDPROC procedure)
+int SystemColorIndex(TSystemColor color)
+{
+    return color == TSystemColor::BtnFace ? COLOR_BTNFACE : COLOR_WINDOWTEXT;
+}
+
+void RegisterClassOnce(const std::wstring& name, WNDPROC procedure, TSystemColor background)
 {
     WNDCLASSEXW windowClass{};
     if (GetClassInfoExW(GetModuleHandleW(nullptr), name.c_str(), &windowClass))
@@ -26,7 +31,7 @@ void RegisterClassOnce(const std::wstring& name, WNDPROC procedure)
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(SystemColorIndex(background) + 1));
     windowClass.lpszClassName = name.c_str();
     if (RegisterClassExW(&windowClass) == 0)
         throw std::runtime_error("cannot register the window class " + platform::WideToUtf8(name));
@@ -45,14 +50,18 @@ RECT WorkAreaAt(POINT point)
 TFormWindow::TFormWindow(const TFormDescription& description, HWND owner, HICON icon) : description_(description)
 {
     const std::wstring className = Wide(description.className);
-    RegisterClassOnce(className, &TFormWindow::WindowProcedure);
+    RegisterClassOnce(className, &TFormWindow::WindowProcedure, description.color);
 
     // The designed font at this screen's density, and what "0" measures in it.
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    font_.reset(CreateFontW(MulDiv(description.font.height, dpi, description.pixelsPerInch), 0, 0, 0, FW_NORMAL, FALSE,
-                            FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_DONTCARE, Wide(description.font.name).c_str()));
+    const TFontDescription& designed = description.font;
+    const auto has = [&](unsigned bit) -> DWORD { return (designed.style & bit) != 0 ? TRUE : FALSE; };
+    font_.reset(CreateFontW(MulDiv(designed.height, dpi, description.pixelsPerInch), 0, 0, 0,
+                            has(FontBold) != 0 ? FW_BOLD : FW_NORMAL, has(FontItalic), has(FontUnderline),
+                            has(FontStrikeOut), static_cast<DWORD>(designed.charset), OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                            Wide(designed.name).c_str()));
     const HGDIOBJ previous = SelectObject(screen, font_.get());
     SIZE zero{};
     GetTextExtentPoint32W(screen, L"0", 1, &zero);

@@ -26,6 +26,15 @@ struct TPoint {
 
 enum class TControlClass { TEdit, TButton };
 
+// The system colours a description names.
+enum class TSystemColor { BtnFace, WindowText };
+
+// Font.Style: a set of these bits; 0 is regular.
+enum TFontStyle : unsigned { FontBold = 1, FontItalic = 2, FontUnderline = 4, FontStrikeOut = 8 };
+
+// Font.Charset: the system's default character set.
+inline constexpr int DefaultCharset = 1;
+
 struct TControlDescription {
     std::string_view name;
     TControlClass controlClass;
@@ -39,6 +48,9 @@ struct TControlDescription {
 struct TFontDescription {
     std::string_view name;
     int height;  // negative: the character height in pixels
+    int charset;
+    TSystemColor color;
+    unsigned style;  // TFontStyle bits
 };
 
 struct TFormDescription {
@@ -46,6 +58,7 @@ struct TFormDescription {
     std::string_view className;
     TRect bounds;  // the outer rectangle on the screen, frame included
     std::string_view caption;
+    TSystemColor color;
     TFontDescription font;
     int pixelsPerInch;
     int textHeight;  // of "0" in the font at that density
