@@ -412,6 +412,10 @@ TEST_F(Win32Form, Keyboard)
     SetFocus(Control("encrypt"));
     Key(Control("encrypt"), VK_SPACE);
     EXPECT_EQ(Utf8Text(Control("Edit2")), textcipher::EncryptTextToHex("Edit1", "731"));
+    // So does Enter, as on any focused push button of the system.
+    SetFocus(Control("decrypt"));
+    Key(Control("decrypt"), VK_RETURN);
+    EXPECT_EQ(Utf8Text(Control("Edit3")), "Edit1");
 }
 
 // A click in a field puts the caret there and selects nothing.

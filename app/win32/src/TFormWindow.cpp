@@ -172,16 +172,21 @@ void TFormWindow::Activated()
 LRESULT TFormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-        case WM_COMMAND:
-            // Enter and Escape in a field come as IDOK and IDCANCEL from no
-            // control: there is no default or cancel button, so they do nothing.
-            if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
-                for (const auto& control : controls_)
-                    if (control->Handle() == reinterpret_cast<HWND>(lParam))
-                        if (auto* button = dynamic_cast<TButton*>(control.get()))
-                            button->Click();
-            }
+        case WM_COMMAND: {
+            // Enter comes as IDOK and Escape as IDCANCEL from no control:
+            // there is no default or cancel button, so in a field they do
+            // nothing, while Enter on a focused button presses it.
+            HWND from = reinterpret_cast<HWND>(lParam);
+            if (LOWORD(wParam) == IDOK && from == nullptr)
+                from = GetFocus();
+            else if (HIWORD(wParam) != BN_CLICKED)
+                from = nullptr;
+            for (const auto& control : controls_)
+                if (from != nullptr && control->Handle() == from)
+                    if (auto* button = dynamic_cast<TButton*>(control.get()))
+                        button->Click();
             return 0;
+        }
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
                 if (HWND focus = GetFocus(); focus != nullptr && IsChild(handle_, focus))
