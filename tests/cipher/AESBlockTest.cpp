@@ -1,6 +1,7 @@
 #include "cipher/AESCipher.h"
 
 #include "BlockPathTest.h"
+#include "ProcessorAES.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -210,7 +211,7 @@ TEST(AESBlockPaths, HardwareEqualsTables)
 }
 
 // The choice: the AES bit of CPUID leaf 1 alone decides, and the process
-// runs, and names, what the decision gives for this processor.
+// runs, and names, the instructions exactly where the processor has them.
 TEST(AESBlockPaths, ChoiceFollowsTheAESBit)
 {
     using namespace AESCipher::paths;
@@ -219,9 +220,9 @@ TEST(AESBlockPaths, ChoiceFollowsTheAESBit)
     EXPECT_EQ(ChooseBlockPath(CpuidAESBit), BlockPath::AESNI);
     EXPECT_EQ(ChooseBlockPath(0xFFFFFFFFu), BlockPath::AESNI);
 
-    const BlockPath active = ActiveRoutines().path;
-    EXPECT_EQ(active, ChooseBlockPath(ProcessorCpuidLeaf1Ecx()));
-    EXPECT_STREQ(BlockImplementation(), active == BlockPath::AESNI ? "AES-NI" : "tables");
+    const bool hasAES = testsupport::ProcessorHasAES();
+    EXPECT_EQ(ActiveRoutines().path, hasAES ? BlockPath::AESNI : BlockPath::Tables);
+    EXPECT_STREQ(BlockImplementation(), hasAES ? "AES-NI" : "tables");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-# Sourced by the end-to-end scripts: failing with a message, polling, and a
-# window manager on the X server of DISPLAY.
+# Sourced by the end-to-end scripts: failing with a message, polling, a
+# window manager on the X server of DISPLAY, and the checks both make.
 
 fail() {
     echo "FAIL: $*" >&2
@@ -22,4 +22,30 @@ start_window_manager() {
     openbox >/dev/null 2>&1 &
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
     eventually_within 100 wm_ready || fail "window manager did not start"
+}
+
+# Waits for the process $1 and fails unless it ended with status $2; $3 says
+# after what.
+expect_status() {
+    local status=0
+    wait "$1" || status=$?
+    [ "$status" -eq "$2" ] || fail "exit status $status $3"
+}
+
+# Starts the window program (the rest of the arguments) with the unknown
+# character set $1 as TEXTCIPHER_ENCODING: a box titled "textcipher" must
+# come within $2 seconds and no Form1; Return closes it; the program ends
+# with status 2, having said why on standard error (kept in the file $3).
+expect_unknown_charset() {
+    local name=$1 seconds=$2 stderr=$3
+    shift 3
+    TEXTCIPHER_ENCODING=$name "$@" 2> "$stderr" &
+    local app=$!
+    local box
+    box=$(timeout "$seconds" xdotool search --sync --onlyvisible --name '^textcipher$' | head -n 1) ||
+        fail "no message box"
+    xdotool search --onlyvisible --name '^Form1$' >/dev/null && fail "the window opened"
+    xdotool windowactivate --sync "$box" key Return
+    expect_status "$app" 2 "for an unknown character set"
+    grep -q "textcipher: Unknown character set \"$name\"" "$stderr" || fail "nothing on standard error"
 }

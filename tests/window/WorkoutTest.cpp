@@ -64,7 +64,10 @@ private:
     int commands_ = 0;
     int failures_ = 0;
 
-    QLineEdit* Field(const char* name) { return form_->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    textcipher::TEdit* Field(const char* name)
+    {
+        return form_->findChild<textcipher::TEdit*>(QString::fromLatin1(name));
+    }
     QPushButton* Button(const char* name) { return form_->findChild<QPushButton*>(QString::fromLatin1(name)); }
 
     std::size_t Below(std::size_t n) { return static_cast<std::size_t>(generator_() % n); }
@@ -118,7 +121,7 @@ private:
     // Runs a command the way a user does and checks what it left behind.
     void Command(bool encrypt)
     {
-        QLineEdit* input = Field(encrypt ? "Edit1" : "Edit2");
+        textcipher::TEdit* input = Field(encrypt ? "Edit1" : "Edit2");
         QLineEdit* output = Field(encrypt ? "Edit2" : "Edit3");
         QLineEdit* other = Field(encrypt ? "Edit3" : "Edit1");
         const QString inputBefore = input->text();
@@ -130,7 +133,7 @@ private:
         std::string expected;
         QString failure;
         try {
-            const std::string in = textcipher::ReadFieldText(dynamic_cast<const textcipher::TEdit&>(*input), charset);
+            const std::string in = textcipher::ReadFieldText(*input, charset);
             const std::string key = textcipher::KeyText(charset);
             expected = encrypt ? textcipher::EncryptTextToHex(in, key) : textcipher::DecryptHexToText(in, key);
         } catch (...) {
@@ -215,9 +218,7 @@ private slots:
             } else if (kind < 45) {
                 // A ciphertext text of the current Edit1, cut off somewhere.
                 const QString hex = QString::fromStdString(textcipher::EncryptTextToHex(
-                    textcipher::ReadFieldText(dynamic_cast<const textcipher::TEdit&>(*Field("Edit1")),
-                                              application_.Charset()),
-                    "731"));
+                    textcipher::ReadFieldText(*Field("Edit1"), application_.Charset()), "731"));
                 const auto cut = static_cast<qsizetype>(Below(static_cast<std::size_t>(hex.size()) + 1));
                 Edit(Field("Edit2"), [&] { Paste(Field("Edit2"), hex.left(cut)); });
             } else if (kind < 50) {

@@ -61,21 +61,11 @@ mkdir -p "$out"
 xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$out/textcipher-x11.png"
 
 xdotool windowactivate --sync "$window" key alt+F4
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status after closing the window"
+expect_status "$app" 0 "after closing the window"
 
 # An unknown character set: a message box under the application title, a line
 # on standard error, status 2, and no window.
-TEXTCIPHER_ENCODING=no-such-charset "$exe" 2> "$out/stderr.txt" &
-app=$!
-box=$(timeout 20 xdotool search --sync --onlyvisible --name '^textcipher$' | head -n 1) || fail "no message box"
-xdotool search --onlyvisible --name '^Form1$' >/dev/null && fail "the window opened"
-xdotool windowactivate --sync "$box" key Return
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 2 ] || fail "exit status $status for an unknown character set"
-grep -q 'Unknown character set "no-such-charset"' "$out/stderr.txt" || fail "nothing on standard error"
+expect_unknown_charset no-such-charset 20 "$out/stderr.txt" "$exe"
 
 echo "PASS: typed, encrypted, decrypted and read back '$text'; a middle-button paste took its first line;" \
     "the window class is the desktop entry's; closed with status 0; unknown charset gave 2"

@@ -10,6 +10,7 @@
 
 #include "Environment.h"
 #include "TestSupport.h"
+#include "WindowMessages.h"
 #include "platform/Utf16.h"
 #include "text/TextRoutines.h"
 
@@ -30,20 +31,8 @@ namespace {
 using textcipher::TApplication;
 using textcipher::TForm1;
 
-std::wstring Text(HWND window)
-{
-    const auto length = static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
-    std::wstring text(length + 1, L'\0');
-    const auto copied =
-        static_cast<std::size_t>(SendMessageW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data())));
-    text.resize(copied);
-    return text;
-}
-
-std::string Utf8Text(HWND window)
-{
-    return platform::WideToUtf8(Text(window));
-}
+using testsupport::TextByMessage;
+using testsupport::Utf8TextByMessage;
 
 void SetText(HWND window, const std::string& utf8)
 {
@@ -72,22 +61,23 @@ struct SeenBox {
 class BoxCloser {
 public:
     BoxCloser(HWND owner, HWND form) : owner_(owner), form_(form), thread_([this] { Watch(); }) {}
-    ~BoxCloser()
-    {
-        stop_ = true;
-        thread_.join();
-    }
+    ~BoxCloser() { Stop(); }
 
     // Ends the watch; the boxes seen until then.
     std::vector<SeenBox> Seen()
     {
-        stop_ = true;
-        thread_.join();
-        thread_ = std::thread([] {});
+        Stop();
         return seen_;
     }
 
 private:
+    void Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
     void Watch()
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -128,18 +118,18 @@ private:
     SeenBox Read(HWND box) const
     {
         SeenBox seen;
-        seen.caption = Text(box);
+        seen.caption = TextByMessage(box);
         seen.formEnabled = IsWindowEnabled(form_) != FALSE;
         HICON error = LoadIconW(nullptr, IDI_ERROR);
         for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
             const std::wstring kind = ClassName(child);
             if (kind == L"Button") {
-                seen.buttons.push_back(Text(child));
+                seen.buttons.push_back(TextByMessage(child));
             } else if (kind == L"Static") {
                 if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
                     seen.errorIcon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == error;
-                else if (!Text(child).empty())
-                    seen.text = Text(child);
+                else if (!TextByMessage(child).empty())
+                    seen.text = TextByMessage(child);
             }
         }
         return seen;
@@ -158,6 +148,15 @@ protected:
     {
         testsupport::SetEnvironment("TEXTCIPHER_KEY_TEXT", std::nullopt);
         testsupport::SetEnvironment("TEXTCIPHER_ENCODING", std::nullopt);
+        OpenForm();
+    }
+
+    void TearDown() override { application_.reset(); }
+
+    // A new application with its main form, shown and active.
+    void OpenForm()
+    {
+        application_.reset();
         application_.emplace();
         ASSERT_TRUE(application_->Initialize());
         window_ = &application_->CreateForm<TForm1>();
@@ -167,8 +166,6 @@ protected:
         SetActiveWindow(form_);
         Pump();
     }
-
-    void TearDown() override { application_.reset(); }
 
     HWND Control(const char* name) const { return window_->Control(name); }
 
@@ -220,17 +217,17 @@ protected:
 
 TEST_F(Win32Form, InitialState)
 {
-    EXPECT_EQ(Text(form_), L"Form1");
+    EXPECT_EQ(TextByMessage(form_), L"Form1");
     EXPECT_EQ(ClassName(form_), L"TForm1");
     // Owned by the application window, which carries the title.
     EXPECT_EQ(GetWindow(form_, GW_OWNER), application_->Handle());
-    EXPECT_EQ(Text(application_->Handle()), application_->Title());
+    EXPECT_EQ(TextByMessage(application_->Handle()), application_->Title());
     EXPECT_FALSE(application_->Title().empty());
-    EXPECT_EQ(Utf8Text(Control("Edit1")), "Edit1");
-    EXPECT_EQ(Utf8Text(Control("Edit2")), "Edit2");
-    EXPECT_EQ(Utf8Text(Control("Edit3")), "Edit3");
-    EXPECT_EQ(Utf8Text(Control("encrypt")), "encrypt");
-    EXPECT_EQ(Utf8Text(Control("decrypt")), "decrypt");
+    EXPECT_EQ(Utf8TextByMessage(Control("Edit1")), "Edit1");
+    EXPECT_EQ(Utf8TextByMessage(Control("Edit2")), "Edit2");
+    EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), "Edit3");
+    EXPECT_EQ(Utf8TextByMessage(Control("encrypt")), "encrypt");
+    EXPECT_EQ(Utf8TextByMessage(Control("decrypt")), "decrypt");
     // At first activation the focus is in Edit1, its whole text selected.
     EXPECT_EQ(GetFocus(), Control("Edit1"));
     EXPECT_EQ(Selection(Control("Edit1")), std::make_pair(DWORD{0}, DWORD{5}));
@@ -246,7 +243,7 @@ TEST_F(Win32Form, WindowAndControls)
     // In tab order, which is the order of the child windows.
     std::vector<std::string> order;
     for (HWND child = GetWindow(form_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-        order.push_back(Utf8Text(child));
+        order.push_back(Utf8TextByMessage(child));
     EXPECT_EQ(order, (std::vector<std::string>{"Edit1", "Edit2", "Edit3", "encrypt", "decrypt"}));
 
     for (const char* name : {"Edit1", "Edit2", "Edit3"}) {
@@ -346,14 +343,14 @@ TEST_F(Win32Form, RoundTrips)
         SCOPED_TRACE(c.name);
         SetText(Control("Edit1"), c.text);
         Click("encrypt");
-        const std::string hex = Utf8Text(Control("Edit2"));
+        const std::string hex = Utf8TextByMessage(Control("Edit2"));
         EXPECT_EQ(hex, textcipher::EncryptTextToHex(c.bytes, "731"));
         if (c.bytes.size() >= 15000) {
             EXPECT_GT(hex.size(), c.bytes.size() >= 20000 ? 32767u : 30000u);
         }
         Click("decrypt");
-        EXPECT_EQ(Utf8Text(Control("Edit3")), c.shownBack);
-        EXPECT_EQ(Utf8Text(Control("Edit1")), c.text);
+        EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), c.shownBack);
+        EXPECT_EQ(Utf8TextByMessage(Control("Edit1")), c.text);
     }
 }
 
@@ -383,8 +380,8 @@ TEST_F(Win32Form, FailuresEndInTheErrorBox)
         EXPECT_FALSE(boxes[0].formEnabled);
         // Afterwards: the fields as they were, the form enabled and active,
         // the focus where it was.
-        EXPECT_EQ(Utf8Text(Control("Edit3")), "Edit3");
-        EXPECT_EQ(Utf8Text(Control("Edit2")), c.ciphertext);
+        EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), "Edit3");
+        EXPECT_EQ(Utf8TextByMessage(Control("Edit2")), c.ciphertext);
         EXPECT_TRUE(IsWindowEnabled(form_));
         EXPECT_EQ(GetActiveWindow(), form_);
         EXPECT_EQ(GetFocus(), Control("decrypt"));
@@ -393,7 +390,7 @@ TEST_F(Win32Form, FailuresEndInTheErrorBox)
     SetText(Control("Edit1"), "still here");
     Click("encrypt");
     Click("decrypt");
-    EXPECT_EQ(Utf8Text(Control("Edit3")), "still here");
+    EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), "still here");
 }
 
 TEST_F(Win32Form, Keyboard)
@@ -407,15 +404,15 @@ TEST_F(Win32Form, Keyboard)
     Key(Control("Edit2"), VK_RETURN);
     Key(Control("Edit2"), VK_ESCAPE);
     EXPECT_TRUE(IsWindowVisible(form_));
-    EXPECT_EQ(Utf8Text(Control("Edit3")), "Edit3");
+    EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), "Edit3");
     // Space on a focused button presses it.
     SetFocus(Control("encrypt"));
     Key(Control("encrypt"), VK_SPACE);
-    EXPECT_EQ(Utf8Text(Control("Edit2")), textcipher::EncryptTextToHex("Edit1", "731"));
+    EXPECT_EQ(Utf8TextByMessage(Control("Edit2")), textcipher::EncryptTextToHex("Edit1", "731"));
     // So does Enter, as on any focused push button of the system.
     SetFocus(Control("decrypt"));
     Key(Control("decrypt"), VK_RETURN);
-    EXPECT_EQ(Utf8Text(Control("Edit3")), "Edit1");
+    EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), "Edit1");
 }
 
 // A click in a field puts the caret there and selects nothing.
@@ -434,17 +431,18 @@ TEST_F(Win32Form, MouseEntryKeepsTheSelectionEmpty)
 // with exit code 0.
 TEST_F(Win32Form, ClosingEndsTheLoop)
 {
-    for (const bool systemMenu : {false, true}) {
-        if (systemMenu) {
-            TearDown();
-            SetUp();
-        }
-        if (systemMenu)
-            PostMessageW(form_, WM_SYSCOMMAND, SC_CLOSE, 0);
-        else
-            PostMessageW(form_, WM_CLOSE, 0, 0);
-        EXPECT_EQ(Pump(), std::optional<int>(0)) << (systemMenu ? "system menu" : "close");
-        EXPECT_FALSE(IsWindow(form_));
+    struct Case {
+        const char* way;
+        UINT message;
+        WPARAM wParam;
+    };
+    const Case cases[] = {{"close button", WM_CLOSE, 0}, {"system menu", WM_SYSCOMMAND, SC_CLOSE}};
+    for (const Case& c : cases) {
+        if (&c != cases)
+            OpenForm();
+        PostMessageW(form_, c.message, c.wParam, 0);
+        EXPECT_EQ(Pump(), std::optional<int>(0)) << c.way;
+        EXPECT_FALSE(IsWindow(form_)) << c.way;
     }
 }
 

@@ -13,6 +13,7 @@
 //                                   ends with its exit status
 // Prints the answer in UTF-8; status 1 when there is no such window.
 
+#include "WindowMessages.h"
 #include "platform/Utf16.h"
 
 #include <windows.h>
@@ -22,16 +23,6 @@
 #include <string>
 
 namespace {
-
-std::string Text(HWND window)
-{
-    const auto length = static_cast<std::size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
-    std::wstring text(length + 1, L'\0');
-    const auto copied =
-        static_cast<std::size_t>(SendMessageW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data())));
-    text.resize(copied);
-    return platform::WideToUtf8(text);
-}
 
 int Answer(const std::string& text)
 {
@@ -111,7 +102,7 @@ int wmain(int argc, wchar_t* argv[])
         return 1;
     if (what == L"owner") {
         HWND owner = GetWindow(window, GW_OWNER);
-        return owner != nullptr ? Answer(Text(owner)) : 1;
+        return owner != nullptr ? Answer(testsupport::Utf8TextByMessage(owner)) : 1;
     }
     if (what == L"close")
         return PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) ? 0 : 1;
@@ -121,7 +112,7 @@ int wmain(int argc, wchar_t* argv[])
         if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || info.hwndFocus == nullptr ||
             !IsChild(window, info.hwndFocus))
             return 1;
-        return Answer(Text(info.hwndFocus));
+        return Answer(testsupport::Utf8TextByMessage(info.hwndFocus));
     }
     if (what == L"state")
         return Answer(IsZoomed(window) ? "maximised" : IsIconic(window) ? "minimised" : "normal");
@@ -134,7 +125,7 @@ int wmain(int argc, wchar_t* argv[])
         HWND child = GetWindow(window, GW_CHILD);
         for (long n = std::wcstol(argv[3], nullptr, 10); child != nullptr && n > 1; --n)
             child = GetWindow(child, GW_HWNDNEXT);
-        return child != nullptr ? Answer(Text(child)) : 1;
+        return child != nullptr ? Answer(testsupport::Utf8TextByMessage(child)) : 1;
     }
     return 2;
 }

@@ -17,12 +17,7 @@ probe=$4
 out=$5
 
 if [ -z "${TEXTCIPHER_E2E_IN_X:-}" ]; then
-    rm -rf "$prefix" "$prefix.lock"
-    status=0
-    WINEPREFIX=$prefix TEXTCIPHER_E2E_IN_X=1 timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@" ||
-        status=$?
-    WINEPREFIX=$prefix "$(command -v wineserver || echo /usr/lib/wine/wineserver)" -k 2>/dev/null || true
-    exit "$status"
+    exec bash "$(dirname "$0")/wine-in-x.sh" "$wine_run" "$prefix" env TEXTCIPHER_E2E_IN_X=1 bash "$0" "$@"
 fi
 
 # shellcheck source=../support/x-session.sh
@@ -66,9 +61,7 @@ mkdir -p "$out"
 xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$out/textcipher-wine.png"
 
 xdotool windowactivate --sync "$window" key alt+F4
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status after closing the window"
+expect_status "$app" 0 "after closing the window"
 
 # Started with the show command 3, Form1 is maximised; with 7, minimised
 # (without activation); with any other, such as 2, normal. Closed, the
@@ -80,22 +73,12 @@ for way in 3:maximised 7:minimised 2:normal; do
     shown_so() { [ "$(probe state Form1 2>/dev/null)" = "${way#*:}" ]; }
     eventually shown_so || fail "started with ${way%%:*}, Form1 is $(probe state Form1 2>/dev/null)"
     probe close Form1 || fail "cannot close Form1"
-    status=0
-    wait "$app" || status=$?
-    [ "$status" -eq 0 ] || fail "exit status $status after closing the window started with ${way%%:*}"
+    expect_status "$app" 0 "after closing the window started with ${way%%:*}"
 done
 
 # An unknown code page: a box under the application title, a line on
 # standard error, status 2, and no window.
-TEXTCIPHER_ENCODING=no-such-page "$wine_run" "$prefix" "$exe" 2> "$out/stderr.txt" &
-app=$!
-box=$(timeout 60 xdotool search --sync --onlyvisible --name '^textcipher$' | head -n 1) || fail "no message box"
-xdotool search --onlyvisible --name '^Form1$' >/dev/null && fail "the window opened"
-xdotool windowactivate --sync "$box" key Return
-status=0
-wait "$app" || status=$?
-[ "$status" -eq 2 ] || fail "exit status $status for an unknown code page"
-grep -q 'textcipher: Unknown character set "no-such-page"' "$out/stderr.txt" || fail "nothing on standard error"
+expect_unknown_charset no-such-page 60 "$out/stderr.txt" "$wine_run" "$prefix" "$exe"
 
 echo "PASS: Form1 owned by 'textcipher'; typed, encrypted, decrypted and read back '$text';" \
     "closed with status 0; show commands 3, 7 and 2 gave maximised, minimised and normal; an unknown code page gave the box and 2"

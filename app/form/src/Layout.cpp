@@ -5,9 +5,19 @@
 
 namespace textcipher {
 
+std::vector<const TControlDescription*> InTabOrder(const TFormDescription& description)
+{
+    std::vector<const TControlDescription*> controls;
+    for (const TControlDescription& control : description.controls)
+        controls.push_back(&control);
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
+    return controls;
+}
+
 int ScaledLength(int length, int textHeight, int designedTextHeight)
 {
-    if (textHeight == designedTextHeight || designedTextHeight <= 0)
+    if (designedTextHeight <= 0)
         return length;
     return static_cast<int>(std::lround(static_cast<double>(length) * textHeight / designedTextHeight));
 }

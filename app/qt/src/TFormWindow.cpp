@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -48,11 +47,7 @@ TFormWindow::TFormWindow(const TFormDescription& description) : description_(des
     const int textHeight = TextHeight();
     const auto scaled = [&](const TRect& r) { return ToQRect(ScaledRect(r, textHeight, description.textHeight)); };
 
-    std::vector<const TControlDescription*> inTabOrder;
-    for (const TControlDescription& control : description.controls)
-        inTabOrder.push_back(&control);
-    std::stable_sort(inTabOrder.begin(), inTabOrder.end(),
-                     [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
+    const std::vector<const TControlDescription*> inTabOrder = InTabOrder(description);
     QWidget* previous = nullptr;
     for (const TControlDescription* control : inTabOrder) {
         QWidget* widget = nullptr;

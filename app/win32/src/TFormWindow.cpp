@@ -3,7 +3,6 @@
 #include "form/Layout.h"
 #include "platform/Utf16.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace textcipher {
@@ -84,13 +83,8 @@ TFormWindow::TFormWindow(const TFormDescription& description, HWND owner, HICON 
     }
 
     // Created in tab order, which is the order Tab goes through them.
-    std::vector<const TControlDescription*> inTabOrder;
-    for (const TControlDescription& control : description.controls)
-        inTabOrder.push_back(&control);
-    std::stable_sort(inTabOrder.begin(), inTabOrder.end(),
-                     [](const auto* a, const auto* b) { return a->tabOrder < b->tabOrder; });
     int id = FirstControlId;
-    for (const TControlDescription* control : inTabOrder) {
+    for (const TControlDescription* control : InTabOrder(description)) {
         const bool edit = control->controlClass == TControlClass::TEdit;
         const TRect bounds = scaled(control->bounds);
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (edit ? ES_LEFT | ES_AUTOHSCROLL : BS_PUSHBUTTON);
@@ -116,30 +110,41 @@ TFormWindow::~TFormWindow()
     }
 }
 
-HWND TFormWindow::Control(std::string_view name) const
+TControl* TFormWindow::Find(std::string_view name) const
 {
     for (const auto& control : controls_)
         if (control->ControlName() == name)
-            return control->Handle();
+            return control.get();
     return nullptr;
+}
+
+TButton* TFormWindow::ButtonOf(HWND window) const
+{
+    for (const auto& control : controls_)
+        if (control->Handle() == window)
+            return dynamic_cast<TButton*>(control.get());
+    return nullptr;
+}
+
+HWND TFormWindow::Control(std::string_view name) const
+{
+    const TControl* control = Find(name);
+    return control != nullptr ? control->Handle() : nullptr;
 }
 
 TField& TFormWindow::Field(std::string_view name)
 {
-    for (const auto& control : controls_)
-        if (auto* edit = dynamic_cast<TEdit*>(control.get()); edit != nullptr && edit->ControlName() == name)
-            return *edit;
+    if (auto* edit = dynamic_cast<TEdit*>(Find(name)))
+        return *edit;
     throw std::logic_error("no field " + std::string(name) + " on " + std::string(description_.name));
 }
 
 void TFormWindow::BindClick(std::string_view button, std::function<void(TObject& sender)> handler)
 {
-    for (const auto& control : controls_)
-        if (auto* found = dynamic_cast<TButton*>(control.get()); found != nullptr && found->ControlName() == button) {
-            found->OnClick = std::move(handler);
-            return;
-        }
-    throw std::logic_error("no button " + std::string(button) + " on " + std::string(description_.name));
+    auto* found = dynamic_cast<TButton*>(Find(button));
+    if (found == nullptr)
+        throw std::logic_error("no button " + std::string(button) + " on " + std::string(description_.name));
+    found->OnClick = std::move(handler);
 }
 
 LRESULT CALLBACK TFormWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -153,7 +158,7 @@ LRESULT CALLBACK TFormWindow::WindowProcedure(HWND window, UINT message, WPARAM 
         return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCCREATE)
         form->handle_ = window;
-    return form->Handle(message, wParam, lParam);
+    return form->HandleMessage(message, wParam, lParam);
 }
 
 void TFormWindow::Activated()
@@ -169,7 +174,7 @@ void TFormWindow::Activated()
         SetFocus(target);
 }
 
-LRESULT TFormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TFormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
         case WM_COMMAND: {
@@ -181,10 +186,8 @@ LRESULT TFormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
                 from = GetFocus();
             else if (HIWORD(wParam) != BN_CLICKED)
                 from = nullptr;
-            for (const auto& control : controls_)
-                if (from != nullptr && control->Handle() == from)
-                    if (auto* button = dynamic_cast<TButton*>(control.get()))
-                        button->Click();
+            if (TButton* button = from != nullptr ? ButtonOf(from) : nullptr)
+                button->Click();
             return 0;
         }
         case WM_ACTIVATE:

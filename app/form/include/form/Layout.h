@@ -4,7 +4,13 @@
 
 #include "form/FormDescription.h"
 
+#include <vector>
+
 namespace textcipher {
+
+// The description's controls in their tab order, the order a host creates
+// them in.
+std::vector<const TControlDescription*> InTabOrder(const TFormDescription& description);
 
 // A designed length on a screen where the form's font measures textHeight
 // pixels for "0" rather than the designed height: in proportion, rounded.

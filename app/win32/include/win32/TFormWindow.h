@@ -45,7 +45,10 @@ private:
     };
 
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // The control of that name, or of that window; nullptr for none.
+    TControl* Find(std::string_view name) const;
+    TButton* ButtonOf(HWND window) const;
     void Activated();
 
     const TFormDescription& description_;
