@@ -2,7 +2,7 @@
 // click, beside what Qt itself takes to show a text of the same length, in
 // the same run. Two lengths show whether the cost grows in proportion.
 
-#include "TForm1.h"
+#include "window/TForm1.h"
 
 #include "qt/TApplication.h"
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-textcipher::TApplication* application = nullptr;
+textcipher::qt::TApplication* application = nullptr;
 
 QString RandomLine(qsizetype length)
 {
@@ -27,7 +27,7 @@ QString RandomLine(qsizetype length)
 }
 
 struct Window {
-    textcipher::TQtForm<textcipher::TForm1> form{*application};
+    textcipher::qt::TQtForm<textcipher::TForm1> form{*application};
     QLineEdit* Field(const char* name) { return form.findChild<QLineEdit*>(QString::fromLatin1(name)); }
     QPushButton* Button(const char* name) { return form.findChild<QPushButton*>(QString::fromLatin1(name)); }
 };
@@ -81,7 +81,7 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    textcipher::TApplication app(argv[0]);
+    textcipher::qt::TApplication app(argv[0]);
     if (!app.Initialize())
         return 2;
     application = &app;

@@ -1,12 +1,12 @@
-#include "TForm1.h"
-
+#include "form/Application.h"
 #include "qt/TApplication.h"
+#include "window/TForm1.h"
 
 int main(int, char* argv[])
 {
-    textcipher::TApplication application(argv[0]);
+    textcipher::qt::TApplication application(argv[0]);
     if (!application.Initialize())
-        return 2;
+        return textcipher::UnusableCharsetStatus;
     application.CreateForm<textcipher::TForm1>();
     return application.Run();
 }

@@ -1,14 +1,14 @@
-#include "TForm1.h"
-
+#include "form/Application.h"
 #include "win32/TApplication.h"
+#include "window/TForm1.h"
 
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand)
 {
-    textcipher::TApplication application;
+    textcipher::win32::TApplication application;
     if (!application.Initialize())
-        return 2;
+        return textcipher::UnusableCharsetStatus;
     application.CreateForm<textcipher::TForm1>();
     return application.Run(showCommand);
 }

@@ -1,15 +1,17 @@
-#include "TForm1.h"
+#include "window/TForm1.h"
 
 #include "MessageBoxes.h"
 
 #include "form/EventBinding.h"
 #include "form/Layout.h"
 #include "qt/TApplication.h"
+#include "qt/TEdit.h"
 #include "text/TextRoutines.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -26,7 +28,7 @@
 #include <functional>
 #include <memory>
 
-using textcipher::TApplication;
+using textcipher::qt::TApplication;
 using textcipher::TForm1;
 
 namespace {
@@ -106,8 +108,31 @@ private:
     };
 };
 
-using Form1Window = textcipher::TQtForm<TForm1>;
-using ThrowingWindow = textcipher::TQtForm<ThrowingForm>;
+// A form whose description sets every font style and swaps the two system
+// colours, so that a host reading neither is seen.
+constexpr textcipher::TControlDescription StyledControls[] = {
+    {"field", textcipher::TControlClass::TEdit, {8, 8, 100, 21}, 0, "styled", {}, {}},
+};
+
+class StyledForm final {
+public:
+    static constexpr textcipher::TFormDescription Description = {
+        "Styled",
+        "StyledForm",
+        {100, 100, 200, 100},
+        "Styled",
+        textcipher::TSystemColor::WindowText,
+        {"DejaVu Serif", -15, textcipher::DefaultCharset, textcipher::TSystemColor::BtnFace,
+         textcipher::FontBold | textcipher::FontItalic | textcipher::FontUnderline | textcipher::FontStrikeOut},
+        96,
+        13,
+        StyledControls};
+
+    StyledForm(textcipher::TFormHost&, textcipher::TFormApplication&) {}
+};
+
+using Form1Window = textcipher::qt::TQtForm<TForm1>;
+using ThrowingWindow = textcipher::qt::TQtForm<ThrowingForm>;
 
 }  // namespace
 
@@ -145,6 +170,38 @@ private:
             box.modality != Qt::ApplicationModal)
             return QStringLiteral("a box that is not the error presentation: ") + box.title;
         return box.text;
+    }
+
+    // Puts text into edit the way named: typed a character a key event (or a
+    // UTF-16 unit a key event, as some input stacks deliver it), pasted, dropped, committed
+    // by an input method, or set through the seam.
+    void Enter(textcipher::qt::TEdit* edit, const QString& way, const QString& text)
+    {
+        edit->setFocus();
+        if (way.startsWith(QLatin1String("typed"))) {
+            const bool units = way != QLatin1String("typed");
+            for (qsizetype i = 0; i < text.size();) {
+                const qsizetype length = !units && text.at(i).isHighSurrogate() ? 2 : 1;
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, length));
+                QApplication::sendEvent(edit, &press);
+                i += length;
+            }
+        } else if (way == QLatin1String("Ctrl+V")) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == QLatin1String("drop")) {
+            QMimeData data;
+            data.setText(text);
+            QDropEvent drop(QPointF(2, edit->height() / 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            static_cast<QObject*>(edit)->event(&drop);
+            QVERIFY(drop.isAccepted());
+        } else if (way == QLatin1String("input method")) {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(edit, &commit);
+        } else {
+            edit->SetUtf8Text(text.toStdString());
+        }
     }
 
     void NewForm()
@@ -185,6 +242,29 @@ private slots:
         accessibleNames.removeDuplicates();
         accessibleNames.removeAll(QString());
         QCOMPARE(accessibleNames.size(), 5);
+    }
+
+    // The description's font and colours: Form1's, and one that sets all
+    // the others.
+    void designedFontAndColours()
+    {
+        const QPalette system = QGuiApplication::palette();
+        QCOMPARE(form_->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(form_->font().pixelSize(), 11);
+        QVERIFY(!form_->font().bold() && !form_->font().italic() && !form_->font().underline() &&
+                !form_->font().strikeOut());
+        QCOMPARE(form_->palette().color(QPalette::Window), system.color(QPalette::Button));
+        QCOMPARE(Field("Edit1")->palette().color(QPalette::Text), system.color(QPalette::WindowText));
+        QVERIFY(form_->autoFillBackground());
+
+        textcipher::qt::TQtForm<StyledForm> styled(application_);
+        const QFont font = styled.font();
+        QCOMPARE(font.family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(font.pixelSize(), 15);
+        QVERIFY(font.bold() && font.italic() && font.underline() && font.strikeOut());
+        QCOMPARE(styled.palette().color(QPalette::Window), system.color(QPalette::WindowText));
+        QCOMPARE(styled.findChild<QLineEdit*>(QStringLiteral("field"))->palette().color(QPalette::Text),
+                 system.color(QPalette::Button));
     }
 
     void typingReplacesTheSelectedText()
@@ -478,33 +558,58 @@ private slots:
         QCOMPARE(Field("Edit2")->text().toStdString(), textcipher::EncryptTextToHex("Edit1", ""));
     }
 
+    // Under a code page a field holds only what the page carries, whichever
+    // way a text enters it, so Edit3 shows exactly Edit1 after encrypt and
+    // decrypt, and undo still walks back through what was entered.
     void codePage_data()
     {
+        QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("decrypted");
-        // clang-format off
-        QTest::newRow("in the code page") << Utf8("Gr\u00fc\u00dfe \u20ac") << QByteArray("Gr\xFC\xDF" "e \x80")
-                                          << Utf8("Gr\u00fc\u00dfe \u20ac");
-        // clang-format on
-        QTest::newRow("missing from it") << Utf8("a\u6f22b") << QByteArray("a?b") << QStringLiteral("a?b");
+        const QString mixed =
+            Utf8("\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1 \U0001F600 caf\u00e9 \u6f22\u5b57");
+        for (const char* way : {"typed", "typed in UTF-16 units", "Ctrl+V", "drop", "input method", "set"}) {
+            const auto row = [&](const char* name, const QString& text, const QString& shown, const QByteArray& bytes) {
+                QTest::addRow("%s, %s", way, name) << QString::fromLatin1(way) << text << shown << bytes;
+            };
+            row("in the code page", Utf8("Gr\u00fc\u00dfe \u20ac"), Utf8("Gr\u00fc\u00dfe \u20ac"),
+                QByteArray("Gr\xFC\xDF"
+                           "e \x80"));
+            row("Greek, emoji, CJK", mixed, Utf8("???????? ? caf\u00e9 ??"), QByteArray("???????? ? caf\xE9 ??"));
+            row("emoji alone", Utf8("a\U0001F600b"), QStringLiteral("a?b"), QByteArray("a?b"));
+        }
     }
 
     void codePage()
     {
+        QFETCH(QString, way);
         QFETCH(QString, text);
+        QFETCH(QString, shown);
         QFETCH(QByteArray, bytes);
-        QFETCH(QString, decrypted);
         qputenv("TEXTCIPHER_ENCODING", "windows-1252");
         QVERIFY(application_.Initialize());
         NewForm();
-        Field("Edit1")->setText(text);
+        auto* edit1 = qobject_cast<textcipher::qt::TEdit*>(Field("Edit1"));
+        QVERIFY(edit1 != nullptr);
+        edit1->setText(QString());
+        Enter(edit1, way, text);
+        const QString entered = edit1->text();
         Click("encrypt");
         Click("decrypt");
         qunsetenv("TEXTCIPHER_ENCODING");
         QVERIFY(application_.Initialize());
+        QCOMPARE(entered, shown);
         QCOMPARE(Field("Edit2")->text().toStdString(), textcipher::EncryptTextToHex(bytes.toStdString(), "731"));
-        QCOMPARE(Field("Edit3")->text(), decrypted);
+        QCOMPARE(Field("Edit3")->text(), shown);
+        if (way == QLatin1String("set"))
+            return;
+        while (edit1->isUndoAvailable())
+            edit1->undo();
+        QCOMPARE(edit1->text(), QString());
+        while (edit1->isRedoAvailable())
+            edit1->redo();
+        QCOMPARE(edit1->text(), shown);
     }
 
     void refusedCharset_data()
@@ -574,23 +679,22 @@ private slots:
         QCOMPARE(window.form().field.Utf8Text(), "works");
     }
 
+    // The shared rule (tests/form) with "/" and Qt's case mapping.
     void titleRule_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
         QTest::newRow("installed") << QStringLiteral("/usr/bin/textcipher") << QStringLiteral("textcipher");
-        QTest::newRow("dots") << QStringLiteral("/opt/My.Tool.exe") << QStringLiteral("My");
-        QTest::newRow("capitals") << QStringLiteral("/x/ABC") << QStringLiteral("Abc");
-        QTest::newRow("non-ASCII") << Utf8("/x/\u00c4BC.x") << Utf8("\u00c4bc");
-        QTest::newRow("lower first") << QStringLiteral("/x/tEXT") << QStringLiteral("text");
         QTest::newRow("dot in a folder") << QStringLiteral("/home/a.b/Run") << QStringLiteral("Run");
+        QTest::newRow("non-ASCII lowered") << Utf8("/x/\u00c4\u00d6\u00dc.x") << Utf8("\u00c4\u00f6\u00fc");
+        QTest::newRow("Greek") << Utf8("/x/\u0391\u0392\u0393") << Utf8("\u0391\u03b2\u03b3");
     }
 
     void titleRule()
     {
         QFETCH(QString, path);
         QFETCH(QString, title);
-        QCOMPARE(textcipher::ApplicationTitle(path), title);
+        QCOMPARE(textcipher::qt::ApplicationTitle(path), title);
     }
 
     // The larger icons for docks and menus are MAINICON, each pixel repeated.

@@ -7,7 +7,7 @@
 // both buttons are still usable. At the end, closing the window ends the
 // message loop.
 
-#include "TForm1.h"
+#include "window/TForm1.h"
 
 #include "MessageBoxes.h"
 
@@ -27,7 +27,7 @@
 #include <memory>
 #include <random>
 
-using textcipher::TApplication;
+using textcipher::qt::TApplication;
 using textcipher::TForm1;
 
 namespace {
@@ -60,13 +60,13 @@ public:
 private:
     TApplication& application_;
     std::mt19937_64 generator_;
-    std::unique_ptr<textcipher::TQtForm<TForm1>> form_;
+    std::unique_ptr<textcipher::qt::TQtForm<TForm1>> form_;
     int commands_ = 0;
     int failures_ = 0;
 
-    textcipher::TEdit* Field(const char* name)
+    textcipher::qt::TEdit* Field(const char* name)
     {
-        return form_->findChild<textcipher::TEdit*>(QString::fromLatin1(name));
+        return form_->findChild<textcipher::qt::TEdit*>(QString::fromLatin1(name));
     }
     QPushButton* Button(const char* name) { return form_->findChild<QPushButton*>(QString::fromLatin1(name)); }
 
@@ -121,7 +121,7 @@ private:
     // Runs a command the way a user does and checks what it left behind.
     void Command(bool encrypt)
     {
-        textcipher::TEdit* input = Field(encrypt ? "Edit1" : "Edit2");
+        textcipher::qt::TEdit* input = Field(encrypt ? "Edit1" : "Edit2");
         QLineEdit* output = Field(encrypt ? "Edit2" : "Edit3");
         QLineEdit* other = Field(encrypt ? "Edit3" : "Edit1");
         const QString inputBefore = input->text();
@@ -159,7 +159,7 @@ private:
         if (failure.isEmpty()) {
             QCOMPARE(boxes.size(), 0);
             // What writing the result into a field holding the old text shows.
-            textcipher::TEdit probe;
+            textcipher::qt::TEdit probe(charset);
             probe.setText(outputBefore);
             textcipher::WriteFieldText(probe, expected, charset);
             QCOMPARE(output->text(), probe.text());
@@ -199,7 +199,7 @@ private slots:
     {
         qInfo("seed %llu, %d steps (TEXTCIPHER_TEST_SEED, TEXTCIPHER_WORKOUT_STEPS)",
               static_cast<unsigned long long>(Seed()), Steps());
-        form_ = std::make_unique<textcipher::TQtForm<TForm1>>(application_);
+        form_ = std::make_unique<textcipher::qt::TQtForm<TForm1>>(application_);
         form_->show();
         QVERIFY(QTest::qWaitForWindowActive(form_.get()));
         for (int step = 0; step < Steps(); ++step) {
@@ -247,6 +247,14 @@ private slots:
                     window->close();
         });
         QCOMPARE(application_.Run(), 0);
+    }
+
+    // Run hands on the loop's own exit code, which main returns.
+    void runEndsWithTheLoopsExitCode()
+    {
+        application_.CreateForm<TForm1>();
+        QTimer::singleShot(0, [] { QCoreApplication::exit(5); });
+        QCOMPARE(application_.Run(), 5);
     }
 };
 

@@ -4,7 +4,7 @@
 // second thread as the window the application window owns, read and closed
 // there, while the click waits in the box's modal loop.
 
-#include "TForm1.h"
+#include "window/TForm1.h"
 
 #include "win32/TApplication.h"
 
@@ -28,7 +28,7 @@
 
 namespace {
 
-using textcipher::TApplication;
+using textcipher::win32::TApplication;
 using textcipher::TForm1;
 
 using testsupport::TextByMessage;
@@ -211,7 +211,7 @@ protected:
     }
 
     std::optional<TApplication> application_;
-    textcipher::TWin32Form<TForm1>* window_ = nullptr;
+    textcipher::win32::TWin32Form<TForm1>* window_ = nullptr;
     HWND form_ = nullptr;
 };
 
@@ -446,20 +446,25 @@ TEST_F(Win32Form, ClosingEndsTheLoop)
     }
 }
 
+// Run hands on the exit code WM_QUIT carries, which wWinMain returns.
+TEST_F(Win32Form, RunEndsWithTheLoopsExitCode)
+{
+    PostQuitMessage(5);
+    EXPECT_EQ(application_->Run(SW_SHOWNORMAL), 5);
+}
+
+// The shared rule (tests/form) with "\\" and the system's case mapping.
 TEST(Win32Application, TitleRule)
 {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         {L"C:\\Program Files\\textcipher\\textcipher.exe", L"textcipher"},
-        {L"C:\\Tools\\TEXTCIPHER.EXE", L"Textcipher"},
-        {L"C:\\Tools\\My.Tool.exe", L"My"},
         {L"C:\\dir.with.dots\\Prog.exe", L"Prog"},
         {L"\\\\server\\share\\\u00c9COLE.exe", L"\u00c9cole"},
         {L"C:\\x\\\u00c4\u00d6\u00dc.exe", L"\u00c4\u00f6\u00fc"},
-        {L"C:\\x\\.hidden.exe", L""},
-        {L"plain", L"plain"},
+        {L"C:\\x\\\u0391\u0392\u0393.exe", L"\u0391\u03b2\u03b3"},
     };
     for (const auto& [path, title] : cases)
-        EXPECT_EQ(textcipher::ApplicationTitle(path), title) << platform::WideToUtf8(path);
+        EXPECT_EQ(textcipher::win32::ApplicationTitle(path), title) << platform::WideToUtf8(path);
 }
 
 TEST(Win32Application, ShowCommandRule)
@@ -474,7 +479,7 @@ TEST(Win32Application, ShowCommandRule)
         {SW_SHOW, SW_SHOWNORMAL},
     };
     for (const auto& [started, shown] : cases)
-        EXPECT_EQ(textcipher::FormShowCommand(started), shown) << started;
+        EXPECT_EQ(textcipher::win32::FormShowCommand(started), shown) << started;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace textcipher {
+namespace textcipher::qt {
 
 namespace {
 
@@ -60,4 +60,4 @@ void TPlatformStart::Handle(QtMsgType type, const QMessageLogContext& context, c
     std::_Exit(1);
 }
 
-}  // namespace textcipher
+}  // namespace textcipher::qt

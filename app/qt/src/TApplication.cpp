@@ -1,5 +1,6 @@
 #include "qt/TApplication.h"
 
+#include "form/Application.h"
 #include "platform/Exceptions.h"
 
 #include <QIcon>
@@ -8,7 +9,7 @@
 
 #include <iostream>
 
-namespace textcipher {
+namespace textcipher::qt {
 
 namespace {
 
@@ -18,17 +19,21 @@ QString Decode(std::string_view bytes, const TCharset& charset)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+std::string LowerCase(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toLower().toStdString();
+}
+
+void WriteToStandardError(std::string_view line)
+{
+    std::cerr << line << std::flush;
+}
+
 }  // namespace
 
 QString ApplicationTitle(const QString& filePath)
 {
-    QString name = filePath.mid(filePath.lastIndexOf(u'/') + 1);
-    if (const qsizetype dot = name.indexOf(u'.'); dot >= 0)
-        name.truncate(dot);
-    if (name.isEmpty())
-        return name;
-    const qsizetype first = name.front().isHighSurrogate() && name.size() > 1 ? 2 : 1;
-    return name.left(first) + name.mid(first).toLower();
+    return QString::fromStdString(textcipher::ApplicationTitle(filePath.toStdString(), "/", LowerCase));
 }
 
 TApplication::TApplication(const char* programName)
@@ -50,22 +55,18 @@ TApplication::~TApplication() = default;
 
 bool TApplication::Initialize()
 {
-    try {
-        charset_ = CharsetSetting();
-        return true;
-    } catch (const ECharsetError& error) {
-        std::cerr << title_.toStdString() << ": " << error.Message() << '\n';
-        ShowException(error.Message());
+    std::optional<TCharset> charset = CharsetAtStart(title_.toStdString(), *this, WriteToStandardError);
+    if (!charset)
         return false;
-    }
+    charset_ = std::move(*charset);
+    return true;
 }
 
 int TApplication::Run()
 {
     if (mainForm_)
         mainForm_->show();
-    QApplication::exec();
-    return 0;
+    return QApplication::exec();
 }
 
 void TApplication::ShowException(std::string_view message)
@@ -90,4 +91,4 @@ void TApplication::ShowException(std::string_view message)
         focus->setFocus(Qt::OtherFocusReason);
 }
 
-}  // namespace textcipher
+}  // namespace textcipher::qt

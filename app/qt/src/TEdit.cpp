@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -15,7 +16,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace textcipher {
+namespace textcipher::qt {
 
 QString FirstLine(const QString& text)
 {
@@ -23,9 +24,16 @@ QString FirstLine(const QString& text)
     return text.left(end - text.begin());
 }
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent)
+TEdit::TEdit(const TCharset& charset, QWidget* parent) : QLineEdit(parent), charset_(charset)
 {
     setMaxLength(std::numeric_limits<int>::max());
+}
+
+QString TEdit::Carried(const QString& text) const
+{
+    if (charset_.IsUtf8())
+        return text;
+    return QString::fromStdString(CarriedText(text.toStdString(), charset_));
 }
 
 std::string TEdit::Name() const
@@ -40,20 +48,38 @@ std::string TEdit::Utf8Text() const
 
 void TEdit::SetUtf8Text(std::string_view utf8)
 {
-    setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    setText(Carried(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))));
     // Show the start of a long text, not its end.
     setCursorPosition(0);
 }
 
 void TEdit::PasteFirstLine(QClipboard::Mode mode)
 {
-    const QString text = FirstLine(QGuiApplication::clipboard()->text(mode));
+    const QString text = Carried(FirstLine(QGuiApplication::clipboard()->text(mode)));
     if (!text.isEmpty() || hasSelectedText())
         insert(text);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
+    QString typed = event->text();
+    if (!charset_.IsUtf8() && !typed.isEmpty() && !event->matches(QKeySequence::Paste)) {
+        if (typed.size() == 1 && typed.front().isHighSurrogate()) {
+            highSurrogate_ = typed.front();
+            event->accept();
+            return;
+        }
+        if (!highSurrogate_.isNull() && typed.front().isLowSurrogate())
+            typed.prepend(highSurrogate_);
+        highSurrogate_ = QChar();
+        if (const QString carried = Carried(typed); carried != event->text()) {
+            QKeyEvent entered(event->type(), event->key(), event->modifiers(), carried, event->isAutoRepeat(),
+                              static_cast<quint16>(event->count()));
+            QLineEdit::keyPressEvent(&entered);
+            event->setAccepted(entered.isAccepted());
+            return;
+        }
+    }
     if (!event->matches(QKeySequence::Paste) || isReadOnly()) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -82,12 +108,25 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
+void TEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString carried = Carried(event->commitString());
+    if (carried == event->commitString()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent entered(event->preeditString(), event->attributes());
+    entered.setCommitString(carried, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&entered);
+    event->setAccepted(entered.isAccepted());
+}
+
 void TEdit::dropEvent(QDropEvent* event)
 {
     const QMimeData* mime = event->mimeData();
     const QString text = mime != nullptr && mime->hasText() ? mime->text() : QString();
-    const QString first = FirstLine(text);
-    if (first.size() == text.size()) {
+    const QString first = Carried(FirstLine(text));
+    if (first == text) {
         QLineEdit::dropEvent(event);
         return;
     }
@@ -138,4 +177,4 @@ void TEdit::focusOutEvent(QFocusEvent* event)
         setSelection(start, length);
 }
 
-}  // namespace textcipher
+}  // namespace textcipher::qt

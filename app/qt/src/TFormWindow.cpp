@@ -6,12 +6,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 
 #include <stdexcept>
 #include <vector>
 
-namespace textcipher {
+namespace textcipher::qt {
 
 namespace {
 
@@ -34,16 +35,39 @@ TRect FromQRect(const QRect& r)
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
+QColor SystemColor(TSystemColor color)
+{
+    const QPalette system = QGuiApplication::palette();
+    return color == TSystemColor::BtnFace ? system.color(QPalette::Button) : system.color(QPalette::WindowText);
+}
+
+QFont DesignedFont(const TFontDescription& designed)
+{
+    QFont font(FromView(designed.name));
+    // Where the system lacks the named font, its sans serif stands in.
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(-designed.height);
+    font.setBold((designed.style & FontBold) != 0);
+    font.setItalic((designed.style & FontItalic) != 0);
+    font.setUnderline((designed.style & FontUnderline) != 0);
+    font.setStrikeOut((designed.style & FontStrikeOut) != 0);
+    return font;
+}
+
 }  // namespace
 
-TFormWindow::TFormWindow(const TFormDescription& description) : description_(description)
+TFormWindow::TFormWindow(const TFormDescription& description, const TCharset& charset) : description_(description)
 {
     setObjectName(FromView(description.name));
     setWindowTitle(FromView(description.caption));
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(-description.font.height);
-    setFont(font);
+    setFont(DesignedFont(description.font));
+    // The font's colour is the fields' text; buttons keep the system's.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, SystemColor(description.color));
+    colours.setColor(QPalette::WindowText, SystemColor(description.font.color));
+    colours.setColor(QPalette::Text, SystemColor(description.font.color));
+    setPalette(colours);
+    setAutoFillBackground(true);
     const int textHeight = TextHeight();
     const auto scaled = [&](const TRect& r) { return ToQRect(ScaledRect(r, textHeight, description.textHeight)); };
 
@@ -52,7 +76,7 @@ TFormWindow::TFormWindow(const TFormDescription& description) : description_(des
     for (const TControlDescription* control : inTabOrder) {
         QWidget* widget = nullptr;
         if (control->controlClass == TControlClass::TEdit) {
-            auto* edit = new TEdit(this);
+            auto* edit = new TEdit(charset, this);
             edit->setText(FromView(control->text));
             widget = edit;
         } else {
@@ -83,12 +107,7 @@ TFormWindow::TFormWindow(const TFormDescription& description) : description_(des
         move(outer.topLeft());
     }
 
-    if (!inTabOrder.empty()) {
-        QWidget* first = findChild<QWidget*>(FromView(inTabOrder.front()->name));
-        first->setFocus(Qt::OtherFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(first))
-            edit->selectAll();
-    }
+    FocusFirstControl(description, *this);
 }
 
 int TFormWindow::TextHeight() const
@@ -112,4 +131,12 @@ void TFormWindow::BindClick(std::string_view button, std::function<void(TObject&
     connect(found, &QPushButton::clicked, this, [found, handler = std::move(handler)] { handler(*found); });
 }
 
-}  // namespace textcipher
+void TFormWindow::Focus(std::string_view control)
+{
+    auto* found = findChild<QWidget*>(FromView(control), Qt::FindDirectChildrenOnly);
+    if (found == nullptr)
+        throw std::logic_error("no control " + std::string(control) + " on " + std::string(description_.name));
+    found->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace textcipher::qt

@@ -2,7 +2,7 @@
 
 #include "platform/Utf16.h"
 
-namespace textcipher {
+namespace textcipher::win32 {
 
 std::string WindowText(HWND window)
 {
@@ -34,10 +34,15 @@ void TEdit::SetUtf8Text(std::string_view utf8)
     SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
 }
 
+void TEdit::SelectAll()
+{
+    SendMessageW(Handle(), EM_SETSEL, 0, -1);
+}
+
 void TButton::Click()
 {
     if (OnClick)
         OnClick(*this);
 }
 
-}  // namespace textcipher
+}  // namespace textcipher::win32

@@ -1,12 +1,13 @@
 #include "win32/TApplication.h"
 
+#include "form/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/Utf16.h"
 
 #include <stdexcept>
 #include <vector>
 
-namespace textcipher {
+namespace textcipher::win32 {
 
 namespace {
 
@@ -66,20 +67,19 @@ void WriteToStandardError(std::string_view text)
     WriteFile(error, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
+std::string LowerCase(std::string_view utf8)
+{
+    std::wstring wide = platform::Utf8ToWide(utf8);
+    if (!wide.empty())
+        CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return platform::WideToUtf8(wide);
+}
+
 }  // namespace
 
 std::wstring ApplicationTitle(std::wstring_view filePath)
 {
-    std::wstring name(filePath.substr(filePath.find_last_of(L'\\') + 1));
-    if (const std::size_t dot = name.find(L'.'); dot != std::wstring::npos)
-        name.resize(dot);
-    if (name.empty())
-        return name;
-    // A character outside the 16-bit plane is two units; the first is kept whole.
-    const std::size_t first = name[0] >= 0xD800 && name[0] <= 0xDBFF && name.size() > 1 ? 2 : 1;
-    if (name.size() > first)
-        CharLowerBuffW(name.data() + first, static_cast<DWORD>(name.size() - first));
-    return name;
+    return platform::Utf8ToWide(textcipher::ApplicationTitle(platform::WideToUtf8(filePath), "\\", LowerCase));
 }
 
 int FormShowCommand(int startShowCommand)
@@ -130,14 +130,11 @@ TApplication::~TApplication()
 
 bool TApplication::Initialize()
 {
-    try {
-        charset_ = CharsetSetting();
-        return true;
-    } catch (const ECharsetError& error) {
-        WriteToStandardError(platform::WideToUtf8(title_) + ": " + error.Message() + "\n");
-        ShowException(error.Message());
+    std::optional<TCharset> charset = CharsetAtStart(platform::WideToUtf8(title_), *this, WriteToStandardError);
+    if (!charset)
         return false;
-    }
+    charset_ = std::move(*charset);
+    return true;
 }
 
 int TApplication::Run(int startShowCommand)
@@ -152,7 +149,7 @@ int TApplication::Run(int startShowCommand)
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0)
         Dispatch(message);
-    return 0;
+    return static_cast<int>(message.wParam);
 }
 
 std::optional<int> TApplication::ProcessMessages()
@@ -212,4 +209,4 @@ LRESULT CALLBACK TApplication::WindowProcedure(HWND window, UINT message, WPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-}  // namespace textcipher
+}  // namespace textcipher::win32

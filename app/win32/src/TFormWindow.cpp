@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace textcipher {
+namespace textcipher::win32 {
 
 namespace {
 
@@ -46,7 +46,8 @@ RECT WorkAreaAt(POINT point)
 
 }  // namespace
 
-TFormWindow::TFormWindow(const TFormDescription& description, HWND owner, HICON icon) : description_(description)
+TFormWindow::TFormWindow(const TFormDescription& description, const TCharset& charset, HWND owner, HICON icon)
+    : description_(description), charset_(charset)
 {
     const std::wstring className = Wide(description.className);
     RegisterClassOnce(className, &TFormWindow::WindowProcedure, description.color);
@@ -161,17 +162,22 @@ LRESULT CALLBACK TFormWindow::WindowProcedure(HWND window, UINT message, WPARAM 
     return form->HandleMessage(message, wParam, lParam);
 }
 
+void TFormWindow::Focus(std::string_view control)
+{
+    const TControl* found = Find(control);
+    if (found == nullptr)
+        throw std::logic_error("no control " + std::string(control) + " on " + std::string(description_.name));
+    SetFocus(found->Handle());
+}
+
 void TFormWindow::Activated()
 {
-    HWND target = lastFocus_;
-    if (!activatedBefore_ || target == nullptr || !IsWindow(target)) {
-        activatedBefore_ = true;
-        target = controls_.empty() ? nullptr : controls_.front()->Handle();
-        if (target != nullptr && dynamic_cast<TEdit*>(controls_.front().get()) != nullptr)
-            SendMessageW(target, EM_SETSEL, 0, -1);
+    if (activatedBefore_ && lastFocus_ != nullptr && IsWindow(lastFocus_)) {
+        SetFocus(lastFocus_);
+        return;
     }
-    if (target != nullptr)
-        SetFocus(target);
+    activatedBefore_ = true;
+    FocusFirstControl(description_, *this);
 }
 
 LRESULT TFormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -198,6 +204,12 @@ LRESULT TFormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 Activated();
             }
             return 0;
+        case WM_CTLCOLOREDIT: {
+            // The system's brush and colours, but the text in the font's.
+            const LRESULT brush = DefWindowProcW(handle_, message, wParam, lParam);
+            SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(SystemColorIndex(description_.font.color)));
+            return brush;
+        }
         case WM_DESTROY:
             if (main_)
                 PostQuitMessage(0);
@@ -213,4 +225,4 @@ LRESULT TFormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-}  // namespace textcipher
+}  // namespace textcipher::win32

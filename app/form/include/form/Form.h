@@ -27,6 +27,8 @@ public:
     virtual std::string Utf8Text() const = 0;
     // Replaces the text, showing its start.
     virtual void SetUtf8Text(std::string_view utf8) = 0;
+    // Selects the whole text.
+    virtual void SelectAll() = 0;
 };
 
 // Where a failure that leaves a handler ends: the application's default
@@ -56,10 +58,19 @@ public:
     // Calls handler on each click of the button of that name, with the
     // button as sender; std::logic_error when there is none.
     virtual void BindClick(std::string_view button, std::function<void(TObject& sender)> handler) = 0;
+    // Gives the focus to the control of that name; std::logic_error when
+    // there is none.
+    virtual void Focus(std::string_view control) = 0;
 
 protected:
     ~TFormHost() = default;
 };
+
+// What a field holds of a text that enters it (UTF-8): the text as the
+// character set carries it, each character the set lacks as "?". A host
+// puts every text through it that is typed, pasted, dropped or set, so that
+// what a field shows is exactly what is encrypted.
+std::string CarriedText(std::string_view utf8, const TCharset& charset);
 
 // The field's whole text in the character set; a character the set lacks
 // becomes "?".
@@ -69,5 +80,9 @@ std::string ReadFieldText(const TField& field, const TCharset& charset);
 // bytes up to the first zero byte, decoded from the character set, from
 // their start.
 void WriteFieldText(TField& field, std::string_view bytes, const TCharset& charset);
+
+// What a form's first activation does: the focus goes to the first control
+// of the tab order and, when that is a field, its whole text is selected.
+void FocusFirstControl(const TFormDescription& description, TFormHost& host);
 
 }  // namespace textcipher

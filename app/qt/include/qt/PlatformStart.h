@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace textcipher {
+namespace textcipher::qt {
 
 // Qt ends a program whose windowing platform cannot start (no display, a
 // display that does not answer) with a few lines of its own and an abort.
@@ -37,4 +37,4 @@ private:
     bool done_ = false;
 };
 
-}  // namespace textcipher
+}  // namespace textcipher::qt

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string_view>
 
-namespace textcipher {
+namespace textcipher::qt {
 
 class TApplication final : public TFormApplication {
 public:
@@ -27,9 +27,8 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Reads the character-set setting. An unknown one is shown in a message
-    // box and on standard error; then the result is false and the program
-    // should end with status 2.
+    // Reads the character-set setting (see CharsetAtStart); false when it is
+    // unusable, and the program should end with UnusableCharsetStatus.
     bool Initialize();
 
     // Creates the main form on its window; closing the window ends Run.
@@ -42,7 +41,8 @@ public:
         return result;
     }
 
-    // Shows the main form and runs the message loop until it is closed.
+    // Shows the main form and runs the message loop until it is closed, or
+    // until QCoreApplication::exit; the loop's exit code.
     int Run();
 
     // Made from the executable's file name: see ApplicationTitle.
@@ -66,8 +66,8 @@ private:
     std::unique_ptr<QWidget> mainForm_;
 };
 
-// The part of filePath after its last "/", cut before its first ".", with
-// every character after the first in lower case.
+// The title of the program at filePath, by the shared rule with "/" and
+// Qt's case mapping.
 QString ApplicationTitle(const QString& filePath);
 
-}  // namespace textcipher
+}  // namespace textcipher::qt

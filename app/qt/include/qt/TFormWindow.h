@@ -4,15 +4,12 @@
 // controls a TEdit or a push button each, laid out by the designed layout.
 
 #include "form/Form.h"
+#include "form/HostedForm.h"
 
 #include <QPushButton>
 #include <QWidget>
 
-#include <utility>
-
-namespace textcipher {
-
-class TExceptionPresenter;
+namespace textcipher::qt {
 
 // A push button as a click's sender.
 class TButton final : public QPushButton, public TObject {
@@ -23,19 +20,22 @@ public:
     std::string Name() const override { return objectName().toStdString(); }
 };
 
-// The designed font (11-pixel sans serif); positions and sizes scaled by
-// its line height against the description's text height. The window keeps
-// its scaled place where its scaled outer size fits on the screen there;
-// otherwise it moves by PlaceInside. At first activation the focus is in the
-// first control of the tab order, its text selected.
+// The designed font (its name where the system has it, else the system's
+// sans serif, at its pixel height, style and colour) and the window's colour;
+// positions and sizes scaled by the font's line height against the
+// description's text height. The window keeps its scaled place where its
+// scaled outer size fits on the screen there; otherwise it moves by
+// PlaceInside. At first activation the focus is where FocusFirstControl puts
+// it. Its fields carry what enters them in charset, which outlives it.
 class TFormWindow : public QWidget, public TFormHost {
     Q_OBJECT
 
 public:
-    explicit TFormWindow(const TFormDescription& description);
+    TFormWindow(const TFormDescription& description, const TCharset& charset);
 
     TField& Field(std::string_view name) override;
     void BindClick(std::string_view button, std::function<void(TObject& sender)> handler) override;
+    void Focus(std::string_view control) override;
 
     // The line height of the window's font, against which the layout scales.
     int TextHeight() const;
@@ -44,19 +44,8 @@ private:
     const TFormDescription& description_;
 };
 
-// A form with its Qt window: the window is built first, then the form on it.
+// A form with its Qt window.
 template <class Form>
-class TQtForm final : public TFormWindow {
-public:
-    template <class Application>
-    explicit TQtForm(Application& application) : TFormWindow(Form::Description), form_(*this, application)
-    {
-    }
+using TQtForm = THostedForm<TFormWindow, Form>;
 
-    Form& form() { return form_; }
-
-private:
-    Form form_;
-};
-
-}  // namespace textcipher
+}  // namespace textcipher::qt

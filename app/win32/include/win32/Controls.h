@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-namespace textcipher {
+namespace textcipher::win32 {
 
 class TControl {
 public:
@@ -36,6 +36,7 @@ public:
     std::string Name() const override { return ControlName(); }
     std::string Utf8Text() const override;
     void SetUtf8Text(std::string_view utf8) override;
+    void SelectAll() override;
 };
 
 // A push button; a click, by mouse or keyboard, calls OnClick once.
@@ -52,4 +53,4 @@ public:
 // The whole text of a window, such as a control's, in UTF-8.
 std::string WindowText(HWND window);
 
-}  // namespace textcipher
+}  // namespace textcipher::win32

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace textcipher {
+namespace textcipher::win32 {
 
 class TApplication final : public TFormApplication {
 public:
@@ -25,9 +25,9 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Reads the character-set setting. An unknown one is shown in a message
-    // box and on standard error, where there is one; then the result is
-    // false and the program should end with status 2.
+    // Reads the character-set setting (see CharsetAtStart; the line goes to
+    // standard error where there is one); false when it is unusable, and the
+    // program should end with UnusableCharsetStatus.
     bool Initialize();
 
     // Creates the main form on its window, owned by the application window;
@@ -35,7 +35,7 @@ public:
     template <class Form>
     TWin32Form<Form>& CreateForm()
     {
-        auto form = std::make_unique<TWin32Form<Form>>(*this);
+        auto form = std::make_unique<TWin32Form<Form>>(*this, handle_, icon_);
         TWin32Form<Form>& result = *form;
         form->SetMainForm(true);
         mainForm_ = std::move(form);
@@ -44,7 +44,8 @@ public:
 
     // Shows the main form by the show command the program was started with
     // (see FormShowCommand) and runs the message loop, with keyboard
-    // navigation between the controls, until the main form is closed.
+    // navigation between the controls, until the main form is closed or
+    // PostQuitMessage is called; the exit code WM_QUIT carries.
     int Run(int startShowCommand);
 
     // Handles the messages waiting, as Run does; when the loop has been told
@@ -77,12 +78,12 @@ private:
     std::unique_ptr<TFormWindow> mainForm_;
 };
 
-// The part of filePath after its last "\", cut before its first ".", with
-// every character after the first lower-cased by the system's case mapping.
+// The title of the program at filePath, by the shared rule with "\\" and the
+// system's case mapping.
 std::wstring ApplicationTitle(std::wstring_view filePath);
 
 // The show command Form1 is shown with for the one the program was started
 // with: maximised for 3, minimised without activation for 7, else normal.
 int FormShowCommand(int startShowCommand);
 
-}  // namespace textcipher
+}  // namespace textcipher::win32

@@ -4,6 +4,7 @@
 // from its description, with native EDIT and BUTTON controls.
 
 #include "form/Form.h"
+#include "form/HostedForm.h"
 #include "win32/Controls.h"
 
 #include <windows.h>
@@ -11,19 +12,20 @@
 #include <memory>
 #include <vector>
 
-namespace textcipher {
+namespace textcipher::win32 {
 
 // The font is the description's at the screen's density; the layout scales
 // by the height of "0" in it against the description's text height. The
 // window is owned by owner (the application window), has a sizeable frame
 // with system menu, minimise and maximise, the button-face background and
-// the icon given. It keeps its scaled place where its scaled outer size fits
-// on the screen's work area there; otherwise it moves by PlaceInside. At
-// first activation the focus is in the first control of the tab order, its
-// text selected; later activations give the focus back where it was.
+// the icon given; its fields' text is in the font's colour. It keeps its
+// scaled place where its scaled outer size fits on the screen's work area
+// there; otherwise it moves by PlaceInside. At first activation the focus is
+// where FocusFirstControl puts it; later activations give the focus back
+// where it was.
 class TFormWindow : public TFormHost {
 public:
-    TFormWindow(const TFormDescription& description, HWND owner, HICON icon);
+    TFormWindow(const TFormDescription& description, const TCharset& charset, HWND owner, HICON icon);
     virtual ~TFormWindow();
     TFormWindow(const TFormWindow&) = delete;
     TFormWindow& operator=(const TFormWindow&) = delete;
@@ -35,6 +37,7 @@ public:
 
     TField& Field(std::string_view name) override;
     void BindClick(std::string_view button, std::function<void(TObject& sender)> handler) override;
+    void Focus(std::string_view control) override;
 
     // Closing the main form ends the message loop.
     void SetMainForm(bool main) { main_ = main; }
@@ -52,6 +55,7 @@ private:
     void Activated();
 
     const TFormDescription& description_;
+    const TCharset& charset_;
     std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
     int textHeight_ = 0;
     HWND handle_ = nullptr;
@@ -61,20 +65,8 @@ private:
     bool main_ = false;
 };
 
-// A form with its Win32 window: the window is built first, then the form on it.
+// A form with its Win32 window, made as THostedForm(application, owner, icon).
 template <class Form>
-class TWin32Form final : public TFormWindow {
-public:
-    template <class Application>
-    explicit TWin32Form(Application& application)
-        : TFormWindow(Form::Description, application.Handle(), application.Icon()), form_(*this, application)
-    {
-    }
+using TWin32Form = THostedForm<TFormWindow, Form>;
 
-    Form& form() { return form_; }
-
-private:
-    Form form_;
-};
-
-}  // namespace textcipher
+}  // namespace textcipher::win32

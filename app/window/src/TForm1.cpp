@@ -1,4 +1,4 @@
-#include "TForm1.h"
+#include "window/TForm1.h"
 
 #include "settings/KeyText.h"
 #include "text/TextRoutines.h"
