@@ -102,6 +102,7 @@ const CountCase CountCases[] = {
     {"decrypt 17 bytes", false, 17, 0, 17, 0, 0, true, 0},
     {"decrypt 4 bytes", false, 4, 0, 4, 0, 0, true, 0},
     {"decrypt count 20 of 32 remaining", false, 36, 4, 20, 0, 0, true, 4},
+    {"decrypt count 32 of 20 remaining", false, 20, 0, 32, 0, 0, true, 0},
     // Outside the counts callers pass: each takes nothing and raises nothing.
     {"position beyond the end", true, 32, 50, 16, 0, 0, false, 50},
     {"position beyond the end", false, 32, 50, 16, 0, 0, false, 50},
