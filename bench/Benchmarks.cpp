@@ -63,14 +63,17 @@ private:
     std::uint64_t start_;
 };
 
-// One call per block through the routines of one path.
-template <bool Encrypt, AESCipher::paths::BlockPath Path>
+// One call per block through the table routines or the processor's.
+template <bool Encrypt, bool Hardware>
 void BM_Block(benchmark::State& state)
 {
-    const AESCipher::paths::BlockRoutines routines = AESCipher::paths::RoutinesOf(Path);
-    if (Path == AESCipher::paths::BlockPath::AESNI && AESCipher::paths::ActiveRoutines().path != Path) {
-        state.SkipWithError("this processor has no AES instructions");
-        return;
+    const AESCipher::paths::BlockRoutines* routines = &AESCipher::paths::TableRoutines;
+    if constexpr (Hardware) {
+        routines = AESCipher::paths::HardwareRoutines();
+        if (routines == nullptr) {
+            state.SkipWithError("this processor has no AES instructions");
+            return;
+        }
     }
     const std::string input = RandomBytes(BlockBuffer, 1);
     std::vector<TBlock128> in(BlockBuffer / 16);
@@ -85,9 +88,9 @@ void BM_Block(benchmark::State& state)
     for (auto _ : state) {
         for (std::size_t b = 0; b < in.size(); ++b) {
             if (Encrypt)
-                routines.encrypt(in[b], schedule, out[b]);
+                routines->encrypt(in[b], schedule, out[b]);
             else
-                routines.decrypt(in[b], schedule, out[b]);
+                routines->decrypt(in[b], schedule, out[b]);
         }
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
@@ -267,10 +270,10 @@ void BM_OpenSSL(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(BM_Block, true, AESCipher::paths::BlockPath::Tables)->Name("BM_EncryptBlock_Tables");
-BENCHMARK_TEMPLATE(BM_Block, false, AESCipher::paths::BlockPath::Tables)->Name("BM_DecryptBlock_Tables");
-BENCHMARK_TEMPLATE(BM_Block, true, AESCipher::paths::BlockPath::AESNI)->Name("BM_EncryptBlock_AESNI");
-BENCHMARK_TEMPLATE(BM_Block, false, AESCipher::paths::BlockPath::AESNI)->Name("BM_DecryptBlock_AESNI");
+BENCHMARK_TEMPLATE(BM_Block, true, false)->Name("BM_EncryptBlock_Tables");
+BENCHMARK_TEMPLATE(BM_Block, false, false)->Name("BM_DecryptBlock_Tables");
+BENCHMARK_TEMPLATE(BM_Block, true, true)->Name("BM_EncryptBlock_Hardware");
+BENCHMARK_TEMPLATE(BM_Block, false, true)->Name("BM_DecryptBlock_Hardware");
 BENCHMARK_TEMPLATE(BM_Expand, &ExpandEncryptionKey)->Name("BM_ExpandEncryptionKey");
 BENCHMARK_TEMPLATE(BM_Expand, &ExpandDecryptionKey)->Name("BM_ExpandDecryptionKey");
 BENCHMARK_TEMPLATE(BM_Stream, true)->Name("BM_EncryptStreamECB");

@@ -4,19 +4,12 @@ namespace AESCipher {
 
 namespace paths {
 
-BlockRoutines RoutinesOf(BlockPath path)
-{
-    if (path == BlockPath::AESNI)
-        return {BlockPath::AESNI, "AES-NI", EncryptBlockAESNI, DecryptBlockAESNI};
-    return {BlockPath::Tables, "tables", EncryptBlockTables, DecryptBlockTables};
-}
-
 const BlockRoutines& ActiveRoutines()
 {
     // The one decision per process; a function-local static is made once,
     // safely when threads race to it.
-    static const BlockRoutines active = RoutinesOf(ChooseBlockPath(ProcessorCpuidLeaf1Ecx()));
-    return active;
+    static const BlockRoutines* const hardware = HardwareRoutines();
+    return hardware != nullptr ? *hardware : TableRoutines;
 }
 
 }  // namespace paths

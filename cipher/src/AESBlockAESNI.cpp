@@ -6,7 +6,8 @@
 // round-key bytes, and the decryption schedule already has InvMixColumns on
 // round keys 1 ... 9, which is what aesdec wants. Compiled for the AES
 // instructions function by function, so the rest of the program runs on any
-// x86-64 processor; only a processor that has them gets here.
+// x86-64 processor; HardwareRoutines hands them out only where CPUID reports
+// the instructions.
 
 #include "AESBlockPaths.h"
 
@@ -31,8 +32,6 @@ namespace {
 {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(block.data()), state);
 }
-
-}  // namespace
 
 [[gnu::target("aes,sse2")]] void EncryptBlockAESNI(const TBlock128& input, const TKeySchedule128& schedule,
                                                    TBlock128& output)
@@ -66,12 +65,16 @@ namespace {
     Store(_mm_aesdeclast_si128(s, RoundKey(schedule, 0)), output);
 }
 
-std::uint32_t ProcessorCpuidLeaf1Ecx()
+constexpr BlockRoutines AESNIRoutines{"AES-NI", EncryptBlockAESNI, DecryptBlockAESNI};
+
+}  // namespace
+
+const BlockRoutines* HardwareRoutines()
 {
     unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0)
-        return 0;
-    return ecx;
+    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || !CpuidReportsAES(ecx))
+        return nullptr;
+    return &AESNIRoutines;
 }
 
 }  // namespace AESCipher::paths

@@ -1,8 +1,8 @@
 #pragma once
 
-// The two implementations of the block routines and the choice between
-// them. EncryptBlock and DecryptBlock run the one chosen for this processor;
-// the tests and benchmarks reach each by name here.
+// The implementations of the block routines and the choice between them.
+// EncryptBlock and DecryptBlock run the one chosen for this processor; the
+// tests and benchmarks reach each here.
 
 #include "cipher/AESCipher.h"
 
@@ -12,10 +12,7 @@ namespace AESCipher::paths {
 
 using BlockRoutine = void (*)(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
 
-enum class BlockPath { Tables, AESNI };
-
 struct BlockRoutines {
-    BlockPath path;
     const char* name;
     BlockRoutine encrypt;
     BlockRoutine decrypt;
@@ -25,27 +22,22 @@ struct BlockRoutines {
 void EncryptBlockTables(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
 void DecryptBlockTables(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
 
-// The processor's AES instructions, on the same schedules. Only for a
-// processor that has them: one whose active path (ActiveRoutines) is AESNI.
-void EncryptBlockAESNI(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
-void DecryptBlockAESNI(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
+inline constexpr BlockRoutines TableRoutines{"tables", EncryptBlockTables, DecryptBlockTables};
 
-// Bit 25 of ECX from CPUID leaf 1: the AES instructions.
-inline constexpr std::uint32_t CpuidAESBit = 1u << 25;
+// The routines on this processor's AES instructions, on the same schedules,
+// or nullptr where it has none. One definition per processor family, chosen
+// in CMake: AESBlockAESNI.cpp on x86-64, AESBlockPortable.cpp (always
+// nullptr) elsewhere.
+const BlockRoutines* HardwareRoutines();
 
-// What CPUID leaf 1 puts in ECX on this processor; 0 where there is no CPUID.
-std::uint32_t ProcessorCpuidLeaf1Ecx();
-
-// The path for a processor whose CPUID leaf 1 reports ecx.
-constexpr BlockPath ChooseBlockPath(std::uint32_t ecx)
+// x86-64: whether ECX from CPUID leaf 1 reports the AES instructions (bit 25).
+constexpr bool CpuidReportsAES(std::uint32_t leaf1Ecx)
 {
-    return (ecx & CpuidAESBit) != 0 ? BlockPath::AESNI : BlockPath::Tables;
+    return (leaf1Ecx & (std::uint32_t{1} << 25)) != 0;
 }
 
-BlockRoutines RoutinesOf(BlockPath path);
-
-// The routines of this processor's path, chosen on first use, once per
-// process.
+// HardwareRoutines where there are any, else TableRoutines; asked on first
+// use, once per process.
 const BlockRoutines& ActiveRoutines();
 
 }  // namespace AESCipher::paths

@@ -1,23 +1,13 @@
-// Where the processor has no AES instructions known to this unit, the table
-// routines are the only path: the choice never falls on these.
+// A processor family without AES instructions known to this unit: the table
+// routines are its only path.
 
 #include "AESBlockPaths.h"
 
 namespace AESCipher::paths {
 
-void EncryptBlockAESNI(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output)
+const BlockRoutines* HardwareRoutines()
 {
-    EncryptBlockTables(input, schedule, output);
-}
-
-void DecryptBlockAESNI(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output)
-{
-    DecryptBlockTables(input, schedule, output);
-}
-
-std::uint32_t ProcessorCpuidLeaf1Ecx()
-{
-    return 0;
+    return nullptr;
 }
 
 }  // namespace AESCipher::paths

@@ -193,35 +193,55 @@ TEST_P(AESBlock, EncryptionScheduleDoesNotDecrypt)
 // blocks, both ways.
 TEST(AESBlockPaths, HardwareEqualsTables)
 {
-    using namespace AESCipher::paths;
-    if (ActiveRoutines().path != BlockPath::AESNI)
+    const AESCipher::paths::BlockRoutines* const hardware = AESCipher::paths::HardwareRoutines();
+    if (hardware == nullptr)
         GTEST_SKIP() << "this processor has no AES instructions";
     auto generator = testsupport::SeededGenerator();
     for (int trial = 0; trial < 10000; ++trial) {
         const auto [key, input, encryption, decryption] = RandomCase(generator);
         TBlock128 tables;
-        TBlock128 hardware;
-        EncryptBlockTables(input, encryption, tables);
-        EncryptBlockAESNI(input, encryption, hardware);
-        ASSERT_EQ(hardware, tables) << "encrypt " << Hex(key) << " " << Hex(input);
-        DecryptBlockTables(input, decryption, tables);
-        DecryptBlockAESNI(input, decryption, hardware);
-        ASSERT_EQ(hardware, tables) << "decrypt " << Hex(key) << " " << Hex(input);
+        TBlock128 out;
+        AESCipher::paths::EncryptBlockTables(input, encryption, tables);
+        hardware->encrypt(input, encryption, out);
+        ASSERT_EQ(out, tables) << "encrypt " << Hex(key) << " " << Hex(input);
+        AESCipher::paths::DecryptBlockTables(input, decryption, tables);
+        hardware->decrypt(input, decryption, out);
+        ASSERT_EQ(out, tables) << "decrypt " << Hex(key) << " " << Hex(input);
     }
 }
 
-// The choice: the AES bit of CPUID leaf 1 alone decides, and the process
-// runs, and names, the instructions exactly where the processor has them.
-TEST(AESBlockPaths, ChoiceFollowsTheAESBit)
+// ECX of CPUID leaf 1 as a processor reports it: bit 25 alone says the AES
+// instructions are there; its neighbours (24 TSC deadline, 26 XSAVE, 27
+// OSXSAVE, set on most processors that have AES) say nothing about them.
+TEST(AESBlockPaths, CpuidAESBit)
+{
+    struct Case {
+        std::uint32_t ecx;
+        bool aes;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0x00000000, false},
+        {0x02000000, true},
+        {0x0C000000, false},
+        {0x01000000, false},
+        {0x0E000000, true},
+        {0xFDFFFFFF, false},
+        {0xFFFFFFFF, true},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(AESCipher::paths::CpuidReportsAES(c.ecx), c.aes) << std::hex << c.ecx;
+}
+
+// The process runs, and names, the instructions exactly where the processor
+// has them, as the compiler's own detection sees it.
+TEST(AESBlockPaths, ActiveRoutinesFollowTheProcessor)
 {
     using namespace AESCipher::paths;
-    EXPECT_EQ(ChooseBlockPath(0), BlockPath::Tables);
-    EXPECT_EQ(ChooseBlockPath(~CpuidAESBit), BlockPath::Tables);
-    EXPECT_EQ(ChooseBlockPath(CpuidAESBit), BlockPath::AESNI);
-    EXPECT_EQ(ChooseBlockPath(0xFFFFFFFFu), BlockPath::AESNI);
-
     const bool hasAES = testsupport::ProcessorHasAES();
-    EXPECT_EQ(ActiveRoutines().path, hasAES ? BlockPath::AESNI : BlockPath::Tables);
+    EXPECT_EQ(HardwareRoutines() != nullptr, hasAES);
+    EXPECT_EQ(&ActiveRoutines(), hasAES ? HardwareRoutines() : &TableRoutines);
     EXPECT_STREQ(BlockImplementation(), hasAES ? "AES-NI" : "tables");
 }
 

@@ -102,6 +102,7 @@ const CountCase CountCases[] = {
     {"decrypt 17 bytes", false, 17, 0, 17, 0, 0, true, 0},
     {"decrypt 4 bytes", false, 4, 0, 4, 0, 0, true, 0},
     {"decrypt count 20 of 32 remaining", false, 36, 4, 20, 0, 0, true, 4},
+    {"decrypt count 32 of 20 remaining", false, 20, 0, 32, 0, 0, true, 0},
     // Outside the counts callers pass: each takes nothing and raises nothing.
     {"position beyond the end", true, 32, 50, 16, 0, 0, false, 50},
     {"position beyond the end", false, 32, 50, 16, 0, 0, false, 50},
@@ -192,6 +193,10 @@ const FailureCase FailureCases[] = {
     {"at most 8 bytes a Read", false, 32, {8, Max32, Max64, 0}, {}, "Stream read error", 8, 0, 0},
     {"source shrinks before a whole block", true, 40, {Max32, Max32, Max64, 8}, {}, "Stream read error", 40, 2, 0},
     {"source shrinks before a whole block", false, 40, {Max32, Max32, Max64, 8}, {}, "Stream read error", 40, 2, 0},
+    {"a Read delivers 15 of a block's 16", true, 32, {15, Max32, Max64, 0}, {}, "Stream read error", 15, 0, 0},
+    {"a Read delivers 15 of a block's 16", false, 32, {15, Max32, Max64, 0}, {}, "Stream read error", 15, 0, 0},
+    {"source a byte short of block 2", true, 31, {Max32, Max32, Max64, 1}, {}, "Stream read error", 31, 1, 0},
+    {"source a byte short of block 2", false, 31, {Max32, Max32, Max64, 1}, {}, "Stream read error", 31, 1, 0},
     {"source shrinks before the tail", true, 20, {Max32, Max32, Max64, 4}, {}, "Stream read error", 20, 1, 0},
     {"at most 8 bytes a Write", true, 32, {}, {Max32, 8, Max64, 0}, "Stream write error", 16, 0, 8},
     {"at most 8 bytes a Write", false, 32, {}, {Max32, 8, Max64, 0}, "Stream write error", 16, 0, 8},

@@ -1,9 +1,9 @@
 #pragma once
 
-// Block tests run over each implementation of the block routines by name:
-// a TEST_P on a fixture derived from BlockPathTest, instantiated with
-// INSTANTIATE_BLOCK_PATHS. The AES-NI cases are skipped on a processor
-// without the AES instructions.
+// Block tests run over each implementation of the block routines: a TEST_P
+// on a fixture derived from BlockPathTest, instantiated with
+// INSTANTIATE_BLOCK_PATHS. The hardware cases are skipped where the
+// processor has no AES instructions.
 
 #include "AESBlockPaths.h"
 
@@ -13,35 +13,41 @@
 
 namespace testsupport {
 
-class BlockPathTest : public ::testing::TestWithParam<AESCipher::paths::BlockPath> {
+enum class BlockPath { Tables, Hardware };
+
+class BlockPathTest : public ::testing::TestWithParam<BlockPath> {
 protected:
     void SetUp() override
     {
-        using namespace AESCipher::paths;
-        if (GetParam() == BlockPath::AESNI && ActiveRoutines().path != BlockPath::AESNI)
+        routines_ =
+            GetParam() == BlockPath::Tables ? &AESCipher::paths::TableRoutines : AESCipher::paths::HardwareRoutines();
+        if (routines_ == nullptr)
             GTEST_SKIP() << "this processor has no AES instructions";
     }
 
     void Encrypt(const AESCipher::TBlock128& input, const AESCipher::TKeySchedule128& schedule,
                  AESCipher::TBlock128& output) const
     {
-        AESCipher::paths::RoutinesOf(GetParam()).encrypt(input, schedule, output);
+        routines_->encrypt(input, schedule, output);
     }
     void Decrypt(const AESCipher::TBlock128& input, const AESCipher::TKeySchedule128& schedule,
                  AESCipher::TBlock128& output) const
     {
-        AESCipher::paths::RoutinesOf(GetParam()).decrypt(input, schedule, output);
+        routines_->decrypt(input, schedule, output);
     }
+
+private:
+    const AESCipher::paths::BlockRoutines* routines_ = nullptr;
 };
 
-inline std::string BlockPathName(const ::testing::TestParamInfo<AESCipher::paths::BlockPath>& info)
+inline std::string BlockPathName(const ::testing::TestParamInfo<BlockPath>& info)
 {
-    return info.param == AESCipher::paths::BlockPath::AESNI ? "AESNI" : "Tables";
+    return info.param == BlockPath::Hardware ? "Hardware" : "Tables";
 }
 
 }  // namespace testsupport
 
-#define INSTANTIATE_BLOCK_PATHS(Suite)                                                                            \
-    INSTANTIATE_TEST_SUITE_P(                                                                                     \
-        Paths, Suite, ::testing::Values(AESCipher::paths::BlockPath::Tables, AESCipher::paths::BlockPath::AESNI), \
-        ::testsupport::BlockPathName)
+#define INSTANTIATE_BLOCK_PATHS(Suite)                                                                                \
+    INSTANTIATE_TEST_SUITE_P(Paths, Suite,                                                                            \
+                             ::testing::Values(::testsupport::BlockPath::Tables, ::testsupport::BlockPath::Hardware), \
+                             ::testsupport::BlockPathName)

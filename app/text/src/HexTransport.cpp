@@ -1,9 +1,7 @@
 #include "HexTransport.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace textcipher::hex {
 
@@ -37,21 +35,31 @@ constexpr std::uint64_t Lanes(std::uint8_t b)
     return 0x0101010101010101u * b;
 }
 
-// The words below hold their first byte in their lowest lane.
-static_assert(std::endian::native == std::endian::little, "the word forms assume a little-endian host");
+// The words below hold their first byte in their lowest lane, whatever the
+// host's byte order; compilers turn these shifts into single loads and stores.
+std::uint32_t Load32(const char* p)
+{
+    const auto byte = [p](int k) { return std::uint32_t{static_cast<unsigned char>(p[k])}; };
+    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+}
 
 std::uint64_t Load64(const char* p)
 {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    return word;
+    return Load32(p) | std::uint64_t{Load32(p + 4)} << 32;
 }
 
-std::uint32_t Load32(const char* p)
+void Store32(std::uint32_t word, char* p)
 {
-    std::uint32_t word;
-    std::memcpy(&word, p, 4);
-    return word;
+    p[0] = static_cast<char>(word);
+    p[1] = static_cast<char>(word >> 8);
+    p[2] = static_cast<char>(word >> 16);
+    p[3] = static_cast<char>(word >> 24);
+}
+
+void Store64(std::uint64_t word, char* p)
+{
+    Store32(static_cast<std::uint32_t>(word), p);
+    Store32(static_cast<std::uint32_t>(word >> 32), p + 4);
 }
 
 // The 8 digits of 4 bytes. Each byte is spread over two lanes, its high
@@ -104,7 +112,7 @@ void EncodeWord(std::string_view bytes, char* out)
     std::size_t i = 0;
     for (; i + 4 <= bytes.size(); i += 4) {
         const std::uint64_t digits = DigitsOf4(Load32(bytes.data() + i));
-        std::memcpy(out + 2 * i, &digits, 8);
+        Store64(digits, out + 2 * i);
     }
     EncodePlain(bytes.substr(i), out + 2 * i);
 }
@@ -127,7 +135,7 @@ void ExpandWord(char* data, std::size_t n)
     std::size_t i = n;
     for (; i >= 4; i -= 4) {
         const std::uint64_t digits = DigitsOf4(Load32(data + i - 4));
-        std::memcpy(data + 2 * (i - 4), &digits, 8);
+        Store64(digits, data + 2 * (i - 4));
     }
     ExpandPlain(data, i);
 }
@@ -153,7 +161,7 @@ std::size_t DecodePairsWord(std::string_view hex, char* out)
         std::uint32_t bytes = 0;
         if (!BytesOf8(Load64(hex.data() + 2 * i), bytes))
             return i + DecodePairsPlain(hex.substr(2 * i, 8), out + i);
-        std::memcpy(out + i, &bytes, 4);
+        Store32(bytes, out + i);
     }
     return i + DecodePairsPlain(hex.substr(2 * i), out + i);
 }

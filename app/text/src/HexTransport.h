@@ -3,7 +3,7 @@
 // The hex transport under BytesToHex, HexToBytes and the in-place expansion of
 // EncryptTextToHex, in forms that give the same bytes: the plain form, a byte
 // at a time from a table; the word form, eight digits at a time in a 64-bit
-// word, portable; and the fast form the routines use, SIMD where the
+// word, portable to either byte order; and the fast form the routines use, SIMD where the
 // processor family has it (SSE2 on x86-64), else the word form. The word and
 // SIMD forms use no table and no branch on the digits. The tests hold each
 // against the plain form.

@@ -20,7 +20,7 @@ using TBlock128 = std::array<std::uint8_t, 16>;
 // encryption or a decryption schedule; nothing in it tells which.
 using TKeySchedule128 = std::array<std::uint32_t, 44>;
 
-// Raised only for a decryption count that is not a whole number of blocks.
+// Raised only when what a decryption takes is not a whole number of blocks.
 class EAESError : public platform::Exception {
 public:
     using platform::Exception::Exception;
@@ -71,9 +71,14 @@ void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKey1
 void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,
                       platform::TStream& destination);
 
-// Decrypts count bytes of source into destination, with the same count rule
-// as EncryptStreamECB. A count that is not a multiple of 16 raises EAESError
-// before anything is read or written. Nothing is removed from the result.
+// Decrypts count bytes of source into destination, taking what the count
+// rule of EncryptStreamECB takes. When that is not a whole number of blocks,
+// EAESError is raised before anything is read or written (a count of 0 has
+// rewound the source by then). The count is tried after it is cut to what
+// remains: a count above what remains raises nothing where what remains is
+// whole blocks (100 with 32 left decrypts 32), and raises where it is not,
+// however many blocks the count is (32 with 20 left). Taking nothing raises
+// nothing. Nothing is removed from the result.
 void DecryptStreamECB(platform::TStream& source, std::int32_t count, const TKey128& key,
                       platform::TStream& destination);
 void DecryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,
