@@ -12,6 +12,7 @@
 #include "settings/KeyText.h"
 #include "text/TextRoutines.h"
 
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,7 @@ constexpr std::string_view HelpText =
     "TEXTCIPHER_ENCODING names the code page texts are encrypted in (default: UTF-8\n"
     "on Linux, the ANSI code page on Windows); inputs and outputs are UTF-8.\n"
     "Exit status: 0 all inputs done, 1 an input failed, 2 usage error,\n"
-    "3 read or write error on standard input or output.\n";
+    "3 read or write error on standard input or output, or out of memory.\n";
 
 // A UTF-8 byte-order mark, which editors on Windows put at the start of a file.
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -257,7 +258,14 @@ int RunCommandLine(std::span<const std::string> arguments, int input, int output
         return ExitUsage;
     } catch (const platform::EStreamError& error) {
         err << ProgramName << ": " << error.Message() << '\n';
-        return ExitIOError;
+        return ExitStopped;
+    } catch (const std::bad_alloc&) {
+        // The run's memory is given back by the time the line is written.
+        err << ProgramName << ": out of memory\n";
+        return ExitStopped;
+    } catch (...) {
+        err << ProgramName << ": " << platform::CurrentExceptionMessage() << '\n';
+        return ExitStopped;
     }
 }
 
