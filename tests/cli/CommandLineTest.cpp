@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -197,7 +199,8 @@ TEST_F(CommandLineTest, Help)
     const auto result = RunProcess({TEXTCIPHER_CLI, "--help"}, "", Clean());
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.starts_with("Usage: textcipher-cli")) << result.out;
-    for (const char* option : {"--key-file", "--ask-key", "--raw", "--null", "-h", "3 read or write error"})
+    for (const char* option :
+         {"--key-file", "--ask-key", "--raw", "--null", "-h", "3 read or write error", "or out of memory"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     EXPECT_EQ(result.err, "");
     const auto shortForm = RunProcess({TEXTCIPHER_CLI, "encrypt", "-h", "t"}, "", Clean());
@@ -213,10 +216,15 @@ TEST_F(CommandLineTest, InputAndOutputFailures)
     for (int i = 0; i < 200000; ++i)
         lines += "line " + std::to_string(i) + "\n";
     std::ofstream(Path("many-lines.txt"), std::ios::binary) << lines;
+    // The 100 short results of "0" to "99" go out in one write at the end.
+    std::string hundred;
+    for (int i = 0; i < 100; ++i)
+        hundred += E(std::to_string(i)) + "\n";
     struct Case {
         const char* name;
-        const char* script;  // $0 is textcipher-cli, $1 a file of 200,000 lines
+        const char* script;  // $0 is textcipher-cli, $1 a file of 200,000 lines, $2 a file to write
         std::string err;
+        std::optional<std::string> written = std::nullopt;  // what $2 holds afterwards
     };
     const Case cases[] = {
         {"output on a full device", "\"$0\" encrypt a b > /dev/full",
@@ -227,13 +235,25 @@ TEST_F(CommandLineTest, InputAndOutputFailures)
         // With SIGPIPE ignored, a reader that has gone shows as EPIPE.
         {"a closed pipe", "trap '' PIPE; \"$0\" encrypt < \"$1\" | head -c 1 > /dev/null; exit ${PIPESTATUS[0]}",
          "textcipher-cli: write error: Broken pipe\n"},
+        // The limit of 1 KiB falls inside that one write, which comes back
+        // short; only the write of the rest fails.
+        {"a file that reaches its size limit part-way through a write",
+         "trap '' XFSZ; ulimit -f 1; \"$0\" encrypt $(seq 0 99) > \"$2\"",
+         "textcipher-cli: write error: File too large\n", hundred.substr(0, 1024)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto result =
-            RunProcess({"/bin/bash", "-c", c.script, TEXTCIPHER_CLI, Path("many-lines.txt")}, "", Clean());
+        std::filesystem::remove(Path("written.txt"));
+        const auto result = RunProcess(
+            {"/bin/bash", "-c", c.script, TEXTCIPHER_CLI, Path("many-lines.txt"), Path("written.txt")}, "", Clean());
         EXPECT_EQ(result.err, c.err);
         EXPECT_EQ(result.status, 3);
+        if (c.written) {
+            std::ifstream file(Path("written.txt"), std::ios::binary);
+            const std::string written{std::istreambuf_iterator<char>(file), {}};
+            EXPECT_EQ(written.size(), c.written->size());
+            EXPECT_TRUE(written == *c.written) << "the file holds other bytes than went out";
+        }
     }
     // What went out before the failure stays out.
     const auto partial = RunProcess({"/bin/bash", "-c", "trap '' PIPE; \"$0\" encrypt < \"$1\" | head -c 100000",
@@ -241,6 +261,22 @@ TEST_F(CommandLineTest, InputAndOutputFailures)
                                     "", Clean());
     EXPECT_EQ(partial.out.size(), 100000u);
     EXPECT_EQ(partial.out.substr(0, 41), E("line 0") + "\n");
+}
+
+// Memory running out outside one input's conversion (a line longer than the
+// memory left) ends the run like a failing read: one line, status 3.
+TEST_F(CommandLineTest, OutOfMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    const auto result =
+        RunProcess({"/bin/bash", "-c", "ulimit -v 400000; head -c 300000000 /dev/zero | tr '\\0' x | \"$0\" encrypt",
+                    TEXTCIPHER_CLI},
+                   "", Clean());
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "textcipher-cli: out of memory\n");
+    EXPECT_EQ(result.status, 3);
 }
 
 // --ask-key reads the key text from the terminal without echoing it, and is

@@ -12,6 +12,7 @@
 #include "settings/KeyText.h"
 #include "text/TextRoutines.h"
 
+#include <new>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -43,13 +44,15 @@ constexpr std::string_view HelpText =
     "TEXTCIPHER_ENCODING names the code page texts are encrypted in (default: UTF-8\n"
     "on Linux, the ANSI code page on Windows); inputs and outputs are UTF-8.\n"
     "Exit status: 0 all inputs done, 1 an input failed, 2 usage error,\n"
-    "3 read or write error on standard input or output.\n";
+    "3 read or write error on standard input or output, or out of memory.\n";
 
 // A UTF-8 byte-order mark, which editors on Windows put at the start of a file.
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
+enum class TCommand { Encrypt, Decrypt };
+
 struct Options {
-    std::optional<std::string> command;
+    std::optional<TCommand> command;
     std::optional<std::string> keyFile;
     bool askKey = false;
     bool raw = false;
@@ -88,14 +91,31 @@ Options Parse(std::span<const std::string> arguments)
                 throw EUsageError("unknown option '" + argument + "'");
             }
         } else if (!options.command) {
-            if (argument != "encrypt" && argument != "decrypt")
+            if (argument == "encrypt")
+                options.command = TCommand::Encrypt;
+            else if (argument == "decrypt")
+                options.command = TCommand::Decrypt;
+            else
                 throw EUsageError("unknown command '" + argument + "'");
-            options.command = argument;
         } else {
             options.inputs.push_back(argument);
         }
     }
     return options;
+}
+
+// Every rule on how the options go together, for a run that is not --help
+// or --version.
+void Validate(const Options& options)
+{
+    if (!options.command)
+        throw EUsageError("no command: give encrypt or decrypt (see --help)");
+    if (options.raw && *options.command != TCommand::Decrypt)
+        throw EUsageError("--raw applies to decrypt only");
+    if (options.askKey && options.keyFile)
+        throw EUsageError("--ask-key and --key-file both name the key text: give one");
+    if (options.keyFile == "-" && options.inputs.empty())
+        throw EUsageError("--key-file - reads standard input, so the inputs must be arguments");
 }
 
 // A key file's first line, without its line break, as the key text: a
@@ -113,19 +133,16 @@ std::string KeyLineText(std::optional<std::string> line, const std::string& name
     return *std::move(line);
 }
 
-// The key text as UTF-8 (or as bytes), from the source the options name.
+// The key text as UTF-8 (or as bytes), from the source the validated options
+// name.
 std::string ReadKeyText(const Options& options, int input)
 {
-    if (options.askKey && options.keyFile)
-        throw EUsageError("--ask-key and --key-file both name the key text: give one");
     if (options.askKey)
         return AskKeyText();
     if (!options.keyFile)
         return KeyText();
     if (*options.keyFile != "-")
         return KeyLineText(ReadFirstLine(*options.keyFile), *options.keyFile);
-    if (options.inputs.empty())
-        throw EUsageError("--key-file - reads standard input, so the inputs must be arguments");
     TRecordReader reader(input, '\n');
     std::string line;
     return KeyLineText(reader.Next(line) ? std::optional(std::move(line)) : std::nullopt, "-");
@@ -138,7 +155,7 @@ class TRunner {
 public:
     TRunner(const Options& options, TCharset charset, std::string_view keyText, TOutputFile& out, std::ostream& err,
             bool flushEach)
-        : encrypt_(*options.command == "encrypt"),
+        : command_(*options.command),
           raw_(options.raw),
           separator_(options.null ? '\0' : '\n'),
           flushEach_(flushEach),
@@ -147,7 +164,7 @@ public:
           err_(err)
     {
         const platform::Wiped<AESCipher::TKey128> key(MakeCipherKey(keyText));
-        if (encrypt_)
+        if (command_ == TCommand::Encrypt)
             AESCipher::ExpandEncryptionKey(key.value, schedule_.value);
         else
             AESCipher::ExpandDecryptionKey(key.value, schedule_.value);
@@ -177,7 +194,7 @@ private:
         try {
             if (!charset_.IsUtf8())
                 input = charset_.FromUtf8(input);
-            if (encrypt_)
+            if (command_ == TCommand::Encrypt)
                 return EncryptTextToHex(std::move(input), schedule_.value);
             std::string bytes = DecryptHexToText(input, schedule_.value);
             if (raw_)
@@ -191,7 +208,7 @@ private:
         }
     }
 
-    bool encrypt_;
+    TCommand command_;
     bool raw_;
     char separator_;
     bool flushEach_;
@@ -216,10 +233,7 @@ int Run(std::span<const std::string> arguments, int input, int output, std::ostr
         out.Flush();
         return ExitSuccess;
     }
-    if (!options.command)
-        throw EUsageError("no command: give encrypt or decrypt (see --help)");
-    if (options.raw && *options.command != "decrypt")
-        throw EUsageError("--raw applies to decrypt only");
+    Validate(options);
     TCharset charset = CharsetSetting();
     std::string keyText = charset.FromUtf8(ReadKeyText(options, input));
     // Typed lines are answered at once; from a pipe, results go out in large
@@ -257,7 +271,14 @@ int RunCommandLine(std::span<const std::string> arguments, int input, int output
         return ExitUsage;
     } catch (const platform::EStreamError& error) {
         err << ProgramName << ": " << error.Message() << '\n';
-        return ExitIOError;
+        return ExitStopped;
+    } catch (const std::bad_alloc&) {
+        // The run's memory is given back by the time the line is written.
+        err << ProgramName << ": out of memory\n";
+        return ExitStopped;
+    } catch (...) {
+        err << ProgramName << ": " << platform::CurrentExceptionMessage() << '\n';
+        return ExitStopped;
     }
 }
 

@@ -1,8 +1,7 @@
 #include "Terminal.h"
 
+#include "KeyLine.h"
 #include "UsageError.h"
-
-#include "platform/Wipe.h"
 
 #include <fcntl.h>
 #include <termios.h>
@@ -90,18 +89,6 @@ private:
     bool restored_ = false;
 };
 
-// Drops the last UTF-8 character of text, so that one Backspace takes back
-// one character whatever its length.
-void EraseLastCharacter(std::string& text)
-{
-    while (!text.empty()) {
-        const auto byte = static_cast<unsigned char>(text.back());
-        text.pop_back();
-        if ((byte & 0xC0) != 0x80)
-            return;
-    }
-}
-
 }  // namespace
 
 std::string AskKeyText()
@@ -110,24 +97,13 @@ std::string AskKeyText()
     terminal.Write(Prompt);
     std::string key;
     key.reserve(256);  // so that typing seldom leaves copies behind
-    for (;;) {
-        const int byte = terminal.ReadByte();
-        if (byte < 0 || byte == '\n' || byte == '\r' || (byte == 0x04 && key.empty()))
-            break;
-        if (byte == 0x03) {
-            platform::SecureWipe(key.data(), key.size());
-            terminal.Restore();
-            terminal.Write("\n");
-            std::raise(SIGINT);
-            // SIGINT is ignored: the question ends unanswered.
-            throw EUsageError("no key text: the question was interrupted");
-        }
-        if (byte == 0x7F || byte == 0x08)
-            EraseLastCharacter(key);
-        else if (byte == 0x15)
-            key.clear();
-        else if (byte >= 0x20 || byte == '\t')
-            key.push_back(static_cast<char>(byte));
+    const auto readByte = [&] { return terminal.ReadByte(); };
+    if (ReadKeyLine(key, readByte, ControlD) == TKeyLineStep::Interrupted) {
+        terminal.Restore();
+        terminal.Write("\n");
+        std::raise(SIGINT);
+        // SIGINT is ignored: the question ends unanswered.
+        throw EUsageError("no key text: the question was interrupted");
     }
     terminal.Write("\n");
     return key;

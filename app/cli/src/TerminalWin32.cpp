@@ -1,5 +1,6 @@
 #include "Terminal.h"
 
+#include "KeyLine.h"
 #include "UsageError.h"
 
 #include "platform/Utf16.h"
@@ -82,17 +83,6 @@ private:
     bool restored_ = false;
 };
 
-// Drops the last character of text, a surrogate pair whole.
-void EraseLastCharacter(std::wstring& text)
-{
-    if (text.empty())
-        return;
-    const wchar_t last = text.back();
-    text.pop_back();
-    if (last >= 0xDC00 && last <= 0xDFFF && !text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF)
-        text.pop_back();
-}
-
 }  // namespace
 
 std::string AskKeyText()
@@ -101,23 +91,12 @@ std::string AskKeyText()
     console.Write(L"Key text: ");
     std::wstring key;
     key.reserve(256);  // so that typing seldom leaves copies behind
-    for (;;) {
-        const int unit = console.ReadUnit();
-        if (unit < 0 || unit == '\r' || unit == '\n' || (unit == 0x1A && key.empty()))
-            break;
-        if (unit == 0x03) {
-            platform::SecureWipe(key.data(), key.size() * sizeof(wchar_t));
-            console.Restore();
-            console.Write(L"\n");
-            // What Ctrl+C does to a console program.
-            ExitProcess(STATUS_CONTROL_C_EXIT);
-        }
-        if (unit == 0x08 || unit == 0x7F)
-            EraseLastCharacter(key);
-        else if (unit == 0x15)
-            key.clear();
-        else if (unit >= 0x20 || unit == '\t')
-            key.push_back(static_cast<wchar_t>(unit));
+    const auto readUnit = [&] { return console.ReadUnit(); };
+    if (ReadKeyLine(key, readUnit, ControlZ) == TKeyLineStep::Interrupted) {
+        console.Restore();
+        console.Write(L"\n");
+        // What Ctrl+C does to a console program.
+        ExitProcess(STATUS_CONTROL_C_EXIT);
     }
     console.Write(L"\n");
     std::string text = platform::WideToUtf8(key);

@@ -11,7 +11,7 @@ enum ExitStatus : int {
     ExitSuccess = 0,      // every input done
     ExitInputFailed = 1,  // an input failed; the others were done
     ExitUsage = 2,        // the command line cannot be run as given
-    ExitIOError = 3,      // standard input or output failed; the run stopped there
+    ExitStopped = 3,      // standard input or output failed, or memory ran out; the run stopped there
 };
 
 // textcipher-cli with its arguments (the program name left out), reading

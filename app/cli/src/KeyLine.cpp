@@ -1,0 +1,78 @@
+#include "KeyLine.h"
+
+#include "platform/Wipe.h"
+
+#include <string_view>
+
+namespace textcipher {
+
+namespace {
+
+constexpr int ControlC = 0x03;
+constexpr int Backspace = 0x08;
+constexpr int ControlU = 0x15;
+constexpr int Delete = 0x7F;
+
+// The units of line's last character: a UTF-8 lead byte with the
+// continuation bytes after it, so that one Backspace takes back one
+// character whatever its length.
+std::size_t LastCharacterLength(std::string_view line)
+{
+    std::size_t length = 0;
+    while (length < line.size()) {
+        const auto byte = static_cast<unsigned char>(line[line.size() - ++length]);
+        if ((byte & 0xC0) != 0x80)
+            break;
+    }
+    return length;
+}
+
+// ... and in UTF-16, a surrogate pair whole.
+std::size_t LastCharacterLength(std::wstring_view line)
+{
+    const auto isHigh = [](wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    const auto isLow = [](wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    if (line.size() >= 2 && isLow(line.back()) && isHigh(line[line.size() - 2]))
+        return 2;
+    return line.empty() ? 0 : 1;
+}
+
+// A key text leaves no erased characters behind in the line's buffer.
+template <class Char>
+void Shorten(std::basic_string<Char>& line, std::size_t length)
+{
+    platform::SecureWipe(line.data() + length, (line.size() - length) * sizeof(Char));
+    line.resize(length);
+}
+
+template <class Char>
+TKeyLineStep Type(std::basic_string<Char>& line, int key, int endOfInput)
+{
+    if (key < 0 || key == '\r' || key == '\n' || (key == endOfInput && line.empty()))
+        return TKeyLineStep::Entered;
+    if (key == ControlC) {
+        Shorten(line, 0);
+        return TKeyLineStep::Interrupted;
+    }
+    if (key == Backspace || key == Delete)
+        Shorten(line, line.size() - LastCharacterLength(line));
+    else if (key == ControlU)
+        Shorten(line, 0);
+    else if (key >= 0x20 || key == '\t')
+        line.push_back(static_cast<Char>(key));
+    return TKeyLineStep::Typing;
+}
+
+}  // namespace
+
+TKeyLineStep TypeKey(std::string& line, int key, int endOfInput)
+{
+    return Type(line, key, endOfInput);
+}
+
+TKeyLineStep TypeKey(std::wstring& line, int key, int endOfInput)
+{
+    return Type(line, key, endOfInput);
+}
+
+}  // namespace textcipher
