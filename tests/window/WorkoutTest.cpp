@@ -158,11 +158,11 @@ private:
         QCOMPARE(other->text(), otherBefore);
         if (failure.isEmpty()) {
             QCOMPARE(boxes.size(), 0);
-            // What writing the result into a field holding the old text shows.
-            textcipher::qt::TEdit probe(charset);
-            probe.setText(outputBefore);
-            textcipher::WriteFieldText(probe, expected, charset);
-            QCOMPARE(output->text(), probe.text());
+            // A result equal to the old text leaves the field as it was;
+            // otherwise it shows the bytes up to the first zero, decoded.
+            const std::string shown = charset.ToUtf8(expected.substr(0, expected.find('\0')));
+            const bool same = charset.FromUtf8(outputBefore.toStdString()) == expected;
+            QCOMPARE(output->text(), same ? outputBefore : QString::fromStdString(shown));
         } else {
             QCOMPARE(boxes.size(), 1);
             QCOMPARE(boxes.front().title, application_.Title());
