@@ -21,6 +21,14 @@ struct Conversion {
     std::string bytes;
 };
 
+std::string Repeated(std::string_view text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 // Texts whose bytes in a code page are known: from UTF-8 and back.
 const Conversion RoundTrips[] = {
     // clang-format off
@@ -29,6 +37,11 @@ const Conversion RoundTrips[] = {
     {"cp1252", "\u00e9t\u00e9", "\xE9t\xE9"},
     {"cp932", "a\u3042b", "a\x82\xA0" "b"},
     {"cp932", "\u6f22\u5b57", "\x8A\xBF\x8E\x9A"},
+    // Long enough that characters of two or three bytes lie across the
+    // pieces in which a system may convert: "a" puts them off the even
+    // boundaries.
+    {"windows-1252", "a" + Repeated("\u00fc", 200), "a" + Repeated("\xFC", 200)},
+    {"cp932", "a" + Repeated("\u3042", 200), "a" + Repeated("\x82\xA0", 200)},
     // clang-format on
 };
 
