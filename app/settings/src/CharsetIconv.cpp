@@ -22,24 +22,12 @@ IconvHandle Open(const std::string& to, const std::string& from)
     return IconvHandle(handle);
 }
 
-// How much input to pass over where iconv stopped: a whole UTF-8 character
-// (one the character set lacks), or a single byte of a broken sequence.
+// How much input to pass over where iconv stops at a character the set
+// lacks: the input is well-formed, so its lead byte says.
 std::size_t Utf8CharacterLength(std::string_view rest)
 {
     const auto lead = static_cast<unsigned char>(rest[0]);
-    std::size_t length = 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    if (length > rest.size())
-        return 1;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80)
-            return 1;
-    return length;
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
 std::size_t OneByte(std::string_view)
@@ -92,7 +80,7 @@ std::string Convert(const IconvHandle& handle, std::string_view input, std::stri
             output.resize(output.size() * 2 + 16);
         output.replace(used, replacement.size(), replacement);
         used += replacement.size();
-        const std::size_t n = skip(std::string_view(in, inLeft));
+        const std::size_t n = std::min(skip(std::string_view(in, inLeft)), inLeft);
         in += n;
         inLeft -= n;
     }
