@@ -29,6 +29,16 @@ TEST(CharsetIconv, BrokenInputCostsOneReplacementPerStrayByte)
     EXPECT_EQ(TCharset::Named("CP932").ToUtf8("\x8A\x01z"), "\uFFFD\x01z");
 }
 
+// Between two-byte characters "?" stands in ASCII, as any other ASCII
+// character would.
+TEST(CharsetIconv, ShiftStatesAroundQuestionMarks)
+{
+    const TCharset jis = TCharset::Named("ISO-2022-JP");
+    const std::string bytes = "\x1B$B4A\x1B(B?\x1B$B;z\x1B(B";
+    EXPECT_EQ(Hex(jis.FromUtf8("\u6f22\u00e9\u5b57")), Hex(bytes));
+    EXPECT_EQ(jis.ToUtf8(bytes), "\u6f22?\u5b57");
+}
+
 // Names refused, and why: holding ASCII otherwise than as the same single
 // bytes, so that neither ciphertext texts nor messages would survive.
 TEST(CharsetIconv, RefusedNames)
