@@ -21,15 +21,22 @@ TEST(CharsetIconv, MoreRoundTrips)
 
 TEST(CharsetIconv, BrokenInputCostsOneReplacementPerStrayByte)
 {
-    const TCharset charset = TCharset::Named("windows-1252");
-    EXPECT_EQ(charset.FromUtf8("a\U0001F600c"), "a?c");
     // clang-format off
-    EXPECT_EQ(charset.FromUtf8("a\xE6\xBC" "b\xFF"), "a??b?");
-    EXPECT_EQ(charset.ToUtf8("a\x81" "b\x8D"), "a\uFFFDb\uFFFD");
+    EXPECT_EQ(TCharset::Named("windows-1252").ToUtf8("a\x81" "b\x8D"), "a\uFFFDb\uFFFD");
     // clang-format on
     // A lead byte with no trail byte at the end, and one with a bad trail.
     EXPECT_EQ(TCharset::Named("CP932").ToUtf8("a\x8A"), "a\uFFFD");
     EXPECT_EQ(TCharset::Named("CP932").ToUtf8("\x8A\x01z"), "\uFFFD\x01z");
+}
+
+// Between two-byte characters "?" stands in ASCII, as any other ASCII
+// character would.
+TEST(CharsetIconv, ShiftStatesAroundQuestionMarks)
+{
+    const TCharset jis = TCharset::Named("ISO-2022-JP");
+    const std::string bytes = "\x1B$B4A\x1B(B?\x1B$B;z\x1B(B";
+    EXPECT_EQ(Hex(jis.FromUtf8("\u6f22\u00e9\u5b57")), Hex(bytes));
+    EXPECT_EQ(jis.ToUtf8(bytes), "\u6f22?\u5b57");
 }
 
 // Names refused, and why: holding ASCII otherwise than as the same single

@@ -21,6 +21,14 @@ struct Conversion {
     std::string bytes;
 };
 
+std::string Repeated(std::string_view text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 // Texts whose bytes in a code page are known: from UTF-8 and back.
 const Conversion RoundTrips[] = {
     // clang-format off
@@ -29,6 +37,12 @@ const Conversion RoundTrips[] = {
     {"cp1252", "\u00e9t\u00e9", "\xE9t\xE9"},
     {"cp932", "a\u3042b", "a\x82\xA0" "b"},
     {"cp932", "\u6f22\u5b57", "\x8A\xBF\x8E\x9A"},
+    // Long enough that characters of two or three bytes lie across the
+    // pieces in which a system may convert: "a" puts them off the even
+    // boundaries.
+    {"windows-1252", "a" + Repeated("\u00fc", 200), "a" + Repeated("\xFC", 200)},
+    {"cp932", "a" + Repeated("\u3042", 200), "a" + Repeated("\x82\xA0", 200)},
+    {"UTF-8", "a\U0001F600\u00e9", "a\xF0\x9F\x98\x80\xC3\xA9"},
     // clang-format on
 };
 
@@ -41,11 +55,33 @@ TEST(Charset, CodePageRoundTrips)
     }
 }
 
-TEST(Charset, MissingCharactersBecomeQuestionMarks)
-{
+// What does not come back: one "?" for each character the set lacks,
+// whatever its length in UTF-16, and for each broken piece of UTF-8 (a byte,
+// or a whole sequence that has the form of a character but is none), so that
+// one text is one byte string on every system.
+const Conversion OneWay[] = {
+    // clang-format off
     // No look-alikes either: U+0101 is not "a", U+221E not "8".
-    EXPECT_EQ(TCharset::Named("windows-1252").FromUtf8("a\u6f22b\u0101c\u221e"), "a?b?c?");
-    EXPECT_EQ(TCharset::Named("cp932").FromUtf8("\u00e9x"), "?x");
+    {"windows-1252", "a\u6f22b\u0101c\u221e", "a?b?c?"},
+    {"cp932", "\u00e9x", "?x"},
+    {"windows-1252", "a\U0001F600b", "a?b"},
+    {"windows-1252", "\U0001F600\U0001F600\u00fc\U00010348", "??\xFC?"},
+    {"cp932", "\u3042\U0001F600\u3042", "\x82\xA0?\x82\xA0"},
+    {"windows-1252", "a\xE6\xBC" "b\xFF", "a??b?"},
+    {"windows-1252", "\xF0\x9F\x98" "c", "???c"},                   // an emoji cut short
+    {"windows-1252", "a\xF0\x9F\x98", "a???"},                      // ... at the end
+    {"windows-1252", "\xC0\x80" "a\xE0\x80\x80" "b", "??a?b"},   // overlong forms
+    {"windows-1252", "\xED\xA0\x80\xED\xB8\x80", "??"},         // UTF-8 of a surrogate pair
+    {"windows-1252", "\xF4\x90\x80\x80\xF5\x80", "???"},        // beyond U+10FFFF
+    {"cp932", "\x80\xBF\u3042", "??\x82\xA0"},                   // stray trail bytes
+    {"UTF-8", "a\xFF\xED\xA0\x80" "b", "a??b"},
+    // clang-format on
+};
+
+TEST(Charset, WhatDoesNotComeBack)
+{
+    for (const auto& c : OneWay)
+        EXPECT_EQ(Hex(TCharset::Named(c.charset).FromUtf8(c.utf8)), Hex(c.bytes)) << c.charset << " " << Hex(c.utf8);
 }
 
 TEST(Charset, Utf8KeepsBytesAsTheyAre)
@@ -59,13 +95,14 @@ TEST(Charset, Utf8KeepsBytesAsTheyAre)
 
 TEST(Charset, LongTextsConvertWhole)
 {
-    std::string utf8;
-    std::string expected;
-    for (int i = 0; i < 100000; ++i) {
-        utf8 += "\u20ac\u6f22";
-        expected += "\x80?";
-    }
-    EXPECT_EQ(TCharset::Named("windows-1252").FromUtf8(utf8), expected);
+    // clang-format off
+    const Conversion pieces[] = {
+        {"windows-1252", "\u20ac\u6f22", "\x80?"},
+        {"windows-1252", "\U0001F600a\xFF", "?a?"},
+    };
+    // clang-format on
+    for (const auto& piece : pieces)
+        EXPECT_EQ(TCharset::Named(piece.charset).FromUtf8(Repeated(piece.utf8, 100000)), Repeated(piece.bytes, 100000));
 }
 
 TEST(Charset, UnknownNamesAreRefused)
@@ -98,6 +135,8 @@ TEST_F(EnvironmentTest, KeyText)
     EXPECT_EQ(textcipher::KeyText(), "Schl\xC3\xBC" "ssel");
     EXPECT_EQ(textcipher::KeyText(TCharset::Named("windows-1252")), "Schl\xFC" "ssel");
     // clang-format on
+    testsupport::SetEnvironment("TEXTCIPHER_KEY_TEXT", "k\U0001F600y");
+    EXPECT_EQ(textcipher::KeyText(TCharset::Named("windows-1252")), "k?y");
 }
 
 TEST_F(EnvironmentTest, CharsetSetting)

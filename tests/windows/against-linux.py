@@ -42,6 +42,16 @@ def cli_cases(work):
         case("code page windows-1252", ["encrypt", "Gr\u00fc\u00dfe", "\u6f22"],
              env={"TEXTCIPHER_ENCODING": "windows-1252", "TEXTCIPHER_KEY_TEXT": "Schl\u00fcssel"}),
         case("code page 932", ["encrypt", "\u6f22\u5b57"], env={"TEXTCIPHER_ENCODING": "cp932"}),
+        # Beyond U+FFFF and broken UTF-8: one "?" per character or broken
+        # piece on both systems, whatever UTF-16 makes of them.
+        case("emoji in a text and in the key text under windows-1252", ["encrypt", "a\U0001F600b", "\U0001F600\U0001F600"],
+             env={"TEXTCIPHER_ENCODING": "windows-1252", "TEXTCIPHER_KEY_TEXT": "k\U0001F600y"}),
+        case("emoji under code page 932", ["encrypt", "\u3042\U0001F600"], env={"TEXTCIPHER_ENCODING": "cp932"}),
+        case("broken UTF-8 lines under windows-1252", ["encrypt"],
+             b"a\xe6\xbcb\xff\n\xf0\x9f\x98c\n\xed\xa0\x80\xed\xb8\x80\n\xe0\x80\x80\xc0\x80\n\xf4\x90\x80\x80\n",
+             env={"TEXTCIPHER_ENCODING": "windows-1252"}),
+        case("emoji and broken UTF-8 in a key file under windows-1252", ["--key-file", "key.txt", "encrypt", "Edit1"],
+             files={"key.txt": b"k\xf0\x9f\x98\x80y\xff\n"}, env={"TEXTCIPHER_ENCODING": "windows-1252"}),
         case("decrypted into windows-1252", ["decrypt", "0500000024469C14BF160F387582E538AC291818"],
              env={"TEXTCIPHER_ENCODING": "windows-1252"}),
         # Wine's ANSI code page is 1252: unset, the setting is that page.

@@ -10,7 +10,8 @@ namespace textcipher {
 
 // Whether the system converts between name and UTF-8 both ways.
 bool CharsetKnown(const std::string& name);
-// A character the set lacks becomes "?".
+// Well-formed UTF-8 in; each character the set lacks becomes one "?", also
+// one beyond U+FFFF, however the system takes such a character apart.
 std::string CharsetFromUtf8(const std::string& name, std::string_view utf8);
 // A byte the set does not define becomes what the system makes of it
 // (U+FFFD where it has no character for it).

@@ -22,24 +22,12 @@ IconvHandle Open(const std::string& to, const std::string& from)
     return IconvHandle(handle);
 }
 
-// How much input to pass over where iconv stopped: a whole UTF-8 character
-// (one the character set lacks), or a single byte of a broken sequence.
+// How much input to pass over where iconv stops at a character the set
+// lacks: the input is well-formed, so its lead byte says.
 std::size_t Utf8CharacterLength(std::string_view rest)
 {
     const auto lead = static_cast<unsigned char>(rest[0]);
-    std::size_t length = 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    if (length > rest.size())
-        return 1;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80)
-            return 1;
-    return length;
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
 std::size_t OneByte(std::string_view)
@@ -47,11 +35,35 @@ std::size_t OneByte(std::string_view)
     return 1;
 }
 
-// Converts the whole input; where iconv stops at something it cannot take,
-// the replacement goes out instead and skip(rest of input) bytes are passed
-// over.
-std::string Convert(const IconvHandle& handle, std::string_view input, std::string_view replacement,
-                    std::size_t (*skip)(std::string_view))
+// What goes out where iconv stops at something it cannot take, and how much
+// of the rest of the input it stands for.
+struct Replacement {
+    std::string_view text;
+    std::size_t (*skip)(std::string_view rest);
+    // Into a set with shift states (ISO-2022-JP) the converter first goes
+    // back to ASCII, or "?" would be read as half of a two-byte character.
+    bool shiftBack;
+};
+
+constexpr Replacement QuestionMark{"?", Utf8CharacterLength, true};
+constexpr Replacement ReplacementCharacter{"\xEF\xBF\xBD", OneByte, false};
+
+// Writes what takes the converter back to its initial shift state.
+void ShiftBack(iconv_t cd, std::string& output, std::size_t& used)
+{
+    for (;;) {
+        char* out = output.data() + used;
+        std::size_t outLeft = output.size() - used;
+        const std::size_t result = iconv(cd, nullptr, nullptr, &out, &outLeft);
+        used = output.size() - outLeft;
+        if (result != static_cast<std::size_t>(-1) || errno != E2BIG)
+            return;
+        output.resize(output.size() * 2 + 16);
+    }
+}
+
+// Converts the whole input, with the replacement for what iconv cannot take.
+std::string Convert(const IconvHandle& handle, std::string_view input, const Replacement& replacement)
 {
     // glibc converts all the input it is given into a buffer of its own
     // before it finds the first character it cannot take; in pieces the
@@ -62,40 +74,36 @@ std::string Convert(const IconvHandle& handle, std::string_view input, std::stri
     char* in = const_cast<char*>(input.data());
     std::size_t inLeft = input.size();
     std::size_t used = 0;
-    for (;;) {
+    while (inLeft > 0) {
         char* out = output.data() + used;
         std::size_t outLeft = output.size() - used;
-        const bool flushing = inLeft == 0;
         const std::size_t piece = std::min(inLeft, Piece);
         std::size_t pieceLeft = piece;
-        const std::size_t result =
-            flushing ? iconv(cd, nullptr, nullptr, &out, &outLeft) : iconv(cd, &in, &pieceLeft, &out, &outLeft);
+        const std::size_t result = iconv(cd, &in, &pieceLeft, &out, &outLeft);
         inLeft -= piece - pieceLeft;
         used = output.size() - outLeft;
-        if (result != static_cast<std::size_t>(-1)) {
-            if (flushing)
-                break;
+        if (result != static_cast<std::size_t>(-1))
             continue;
-        }
         if (errno == E2BIG) {
             output.resize(output.size() * 2 + 16);
             continue;
         }
-        if (flushing)
-            break;
         // A sequence cut by the end of the piece goes on in the next one.
         if (errno == EINVAL && inLeft > pieceLeft)
             continue;
-        // EILSEQ, or EINVAL for a sequence cut off at the end. The room
-        // grows by doubling, so many replacements stay linear.
-        if (output.size() - used < replacement.size())
+        // EILSEQ, or EINVAL for a sequence cut off at the end.
+        if (replacement.shiftBack)
+            ShiftBack(cd, output, used);
+        // The room grows by doubling, so many replacements stay linear.
+        if (output.size() - used < replacement.text.size())
             output.resize(output.size() * 2 + 16);
-        output.replace(used, replacement.size(), replacement);
-        used += replacement.size();
-        const std::size_t n = skip(std::string_view(in, inLeft));
+        output.replace(used, replacement.text.size(), replacement.text);
+        used += replacement.text.size();
+        const std::size_t n = std::min(replacement.skip(std::string_view(in, inLeft)), inLeft);
         in += n;
         inLeft -= n;
     }
+    ShiftBack(cd, output, used);
     output.resize(used);
     return output;
 }
@@ -109,12 +117,12 @@ bool CharsetKnown(const std::string& name)
 
 std::string CharsetFromUtf8(const std::string& name, std::string_view utf8)
 {
-    return Convert(Open(name, "UTF-8"), utf8, "?", Utf8CharacterLength);
+    return Convert(Open(name, "UTF-8"), utf8, QuestionMark);
 }
 
 std::string CharsetToUtf8(const std::string& name, std::string_view bytes)
 {
-    return Convert(Open("UTF-8", name), bytes, "\xEF\xBF\xBD", OneByte);
+    return Convert(Open("UTF-8", name), bytes, ReplacementCharacter);
 }
 
 std::string SystemCharsetName()

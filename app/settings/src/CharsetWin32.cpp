@@ -56,6 +56,31 @@ int WideToCodePage(UINT page, const std::wstring& wide, char* out, int size, boo
     return WideCharToMultiByte(page, flags, wide.data(), Length(wide.size()), out, size, replacement, nullptr);
 }
 
+// Of the code pages only UTF-8 and GB18030 hold characters beyond U+FFFF.
+bool HoldsSupplementary(UINT page)
+{
+    return page == CP_UTF8 || page == 54936;
+}
+
+bool IsSurrogate(wchar_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// Each surrogate pair becomes one "?", where the system would make one or
+// two of a character the page lacks, as its version has it. The text came
+// from well-formed UTF-8, so a low surrogate always ends a pair.
+void ReplaceSupplementary(std::wstring& wide)
+{
+    auto to = std::find_if(wide.begin(), wide.end(), IsSurrogate);
+    for (auto from = to; from != wide.end(); ++from) {
+        if (*from >= 0xDC00 && *from <= 0xDFFF)
+            continue;
+        *to++ = IsSurrogate(*from) ? L'?' : *from;
+    }
+    wide.erase(to, wide.end());
+}
+
 }  // namespace
 
 bool CharsetKnown(const std::string& name)
@@ -67,9 +92,11 @@ bool CharsetKnown(const std::string& name)
 std::string CharsetFromUtf8(const std::string& name, std::string_view utf8)
 {
     const UINT page = CodePage(name).value_or(CP_ACP);
-    const std::wstring wide = platform::Utf8ToWide(utf8);
+    std::wstring wide = platform::Utf8ToWide(utf8);
     if (wide.empty())
         return {};
+    if (!HoldsSupplementary(page))
+        ReplaceSupplementary(wide);
     // No best fit: a character the page lacks is "?", as on Linux, so one
     // key text gives one key on both.
     bool withFlags = page != CP_UTF8;

@@ -33,10 +33,12 @@ public:
     const std::string& Name() const { return name_; }
     bool IsUtf8() const { return name_.empty(); }
 
-    // UTF-8 text into this character set; a character it lacks becomes "?".
+    // UTF-8 text into this character set: one "?" for each character it
+    // lacks and for each broken piece of UTF-8, alike on every system.
     std::string FromUtf8(std::string_view utf8) const;
     // Bytes of this character set into UTF-8; a byte that is not valid in it
-    // becomes U+FFFD (on Windows, what the system makes of it).
+    // becomes U+FFFD (on Windows, what the system makes of it: its tables
+    // give 0x81 of windows-1252 a character, iconv's none).
     std::string ToUtf8(std::string_view bytes) const;
 
 private:
