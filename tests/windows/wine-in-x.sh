@@ -17,8 +17,11 @@ if [ -n "${TEXTCIPHER_WINE_DPI:-}" ]; then
     "$wine_run" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
         /d "$TEXTCIPHER_WINE_DPI" /f >/dev/null
 fi
-"$wine_run" --start "$prefix"
+# Started inside the X server: the desktop that the prefix starts with its
+# services must show there, or no window could be made.
 status=0
-WINEPREFIX=$prefix timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" "$@" || status=$?
+# shellcheck disable=SC2016 # expanded by the shell inside
+WINEPREFIX=$prefix timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash -c '"$1" --start "$2" && shift 2 && exec "$@"' wine-in-x "$wine_run" "$prefix" "$@" || status=$?
 "$wine_run" --end "$prefix"
 exit "$status"
