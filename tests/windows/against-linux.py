@@ -4,6 +4,10 @@ and fails unless both give the same output, messages and exit status.
 
   against-linux.py --wine-run W --prefix P --linux-build B exchange EXE
   against-linux.py --wine-run W --prefix P --linux-build B cli EXE
+
+Without the Linux program it says so and ends with 77, the tests'
+SKIP_RETURN_CODE, unless TEXTCIPHER_LINUX_BUILD_REQUIRED is set (tools/test
+sets it).
 """
 
 import argparse
@@ -14,6 +18,7 @@ import sys
 import tempfile
 
 CIPHER_EDIT1 = "05000000A8658A7F1D12822435961F0A3BFBABFB"
+SKIPPED = 77
 
 
 def case(name, args, stdin=b"", env=None, files=None, windows_args=None, windows_env=None):
@@ -84,10 +89,19 @@ def base_environment():
     return env
 
 
+def linux_program(options, path):
+    program = pathlib.Path(options.linux_build) / path
+    if not program.exists():
+        message = f"no Linux {program.name} at {program}: build the Linux preset (gcc) first"
+        if os.environ.get("TEXTCIPHER_LINUX_BUILD_REQUIRED"):
+            sys.exit(message)
+        print(f"skipped, {message}")
+        sys.exit(SKIPPED)
+    return program
+
+
 def compare_cli(options, exe):
-    linux = pathlib.Path(options.linux_build) / "app/cli/textcipher-cli"
-    if not linux.exists():
-        sys.exit(f"no Linux textcipher-cli at {linux}: build the Linux preset (gcc) first")
+    linux = linux_program(options, "app/cli/textcipher-cli")
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
         work = pathlib.Path(folder)
@@ -113,9 +127,7 @@ def shorten(result):
 
 
 def compare_exchange(options, exe):
-    linux = pathlib.Path(options.linux_build) / "tests/exchange_set"
-    if not linux.exists():
-        sys.exit(f"no Linux exchange_set at {linux}: build the Linux preset (gcc) first")
+    linux = linux_program(options, "tests/exchange_set")
     status, expected, err = run([str(linux)], b"", base_environment(), None)
     if status != 0:
         sys.exit(f"Linux exchange_set failed: {err!r}")
