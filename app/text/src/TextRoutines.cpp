@@ -3,6 +3,7 @@
 #include "HexTransport.h"
 
 #include "platform/Conversions.h"
+#include "platform/HugePages.h"
 #include "platform/Stream.h"
 #include "platform/Wipe.h"
 
@@ -58,24 +59,41 @@ std::string Encrypt(std::string text, const Key& key)
     return hex;
 }
 
-// DecryptHexToText under a TKey128 or a decryption schedule.
+// DecryptHexToText under a TKey128 or a decryption schedule. The blocks are
+// decrypted where they were decoded: the destination writes each one four
+// bytes (the header) before where the source read it, so that no block is
+// overwritten before it is read, and the text ends up at the front.
 template <class Key>
 std::string Decrypt(std::string_view hexText, const Key& key)
 {
-    platform::TStringStream source(HexToBytes(hexText));
-    platform::TStringStream destination;
+    std::string bytes = HexToBytes(hexText);
+    platform::TSpanStream source(bytes);
+    platform::TSpanStream destination(bytes);
     std::uint8_t header[4];
     source.ReadExact(header, 4);
     const std::int64_t remaining = source.Size() - source.Position();
     if (remaining > 0) {
-        destination.Reserve(remaining);
         // Past 2^31 - 1 bytes the count cannot be expressed; the capped count
         // is odd, so such a text fails as not being whole blocks.
         const auto count =
             static_cast<std::int32_t>(std::min<std::int64_t>(remaining, std::numeric_limits<std::int32_t>::max()));
         AESCipher::DecryptStreamECB(source, count, key, destination);
     }
-    return std::move(destination).DataString();
+    bytes.resize(static_cast<std::size_t>(destination.Position()));
+    return bytes;
+}
+
+// The (size + 1) / 2 bytes of hexText into out, which may be where hexText
+// lies: each byte lands at or before its digits, once they are read.
+void DecodeHex(std::string_view hexText, char* out)
+{
+    const std::size_t pairs = hexText.size() / 2;
+    // Valid pairs a word at a time; DecodePiece takes a bad pair, and so
+    // raises the conversion's failure for it, and the lone last digit.
+    for (std::size_t i = hex::DecodePairsFast(hexText.substr(0, 2 * pairs), out); i < pairs; ++i)
+        out[i] = DecodePiece(hexText.substr(2 * i, 2));
+    if (hexText.size() % 2 != 0)
+        out[pairs] = DecodePiece(hexText.substr(hexText.size() - 1));
 }
 
 }  // namespace
@@ -109,17 +127,32 @@ std::string BytesToHex(std::string_view bytes)
     return hex;
 }
 
+void BytesToHex(std::string_view bytes, char* out)
+{
+    hex::EncodeFast(bytes, out);
+}
+
 std::string HexToBytes(std::string_view hexText)
 {
-    std::string bytes((hexText.size() + 1) / 2, '\0');
-    const std::size_t pairs = hexText.size() / 2;
-    // Valid pairs a word at a time; DecodePiece takes a bad pair, and so
-    // raises the conversion's failure for it, and the lone last digit.
-    for (std::size_t i = hex::DecodePairsFast(hexText.substr(0, 2 * pairs), bytes.data()); i < pairs; ++i)
-        bytes[i] = DecodePiece(hexText.substr(2 * i, 2));
-    if (hexText.size() % 2 != 0)
-        bytes.back() = DecodePiece(hexText.substr(hexText.size() - 1));
+    std::string bytes;
+    bytes.reserve((hexText.size() + 1) / 2);
+    platform::AskForHugePages(bytes.data(), bytes.capacity());
+    // A string cannot grow without writing what it grows by: the bytes are
+    // made in a small block and appended, so that the string's memory is
+    // written once, with them, instead of with zeros first.
+    std::array<char, 4096> block;
+    for (std::size_t at = 0; at < hexText.size(); at += 2 * block.size()) {
+        const std::string_view digits = hexText.substr(at, 2 * block.size());
+        DecodeHex(digits, block.data());
+        bytes.append(block.data(), (digits.size() + 1) / 2);
+    }
     return bytes;
+}
+
+std::size_t HexToBytesInPlace(std::span<char> hexText)
+{
+    DecodeHex(std::string_view(hexText.data(), hexText.size()), hexText.data());
+    return (hexText.size() + 1) / 2;
 }
 
 }  // namespace textcipher

@@ -9,6 +9,7 @@
 
 #include "cipher/AESCipher.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,5 +44,14 @@ std::string BytesToHex(std::string_view bytes);
 // other character raises EConvertError "'0x<piece>' is not a valid integer
 // value".
 std::string HexToBytes(std::string_view hexText);
+
+// The same two transports in memory of the caller's, for one who makes or
+// reads a ciphertext text piece by piece. BytesToHex writes to out, which
+// has room for 2 * bytes.size() digits. HexToBytesInPlace puts the bytes
+// where the digits lie, at the front of hexText, and returns how many
+// ((size + 1) / 2); it raises as HexToBytes, having changed hexText up to
+// the bad piece.
+void BytesToHex(std::string_view bytes, char* out);
+std::size_t HexToBytesInPlace(std::span<char> hexText);
 
 }  // namespace textcipher
