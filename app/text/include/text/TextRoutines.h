@@ -36,6 +36,19 @@ std::string DecryptHexToText(std::string_view hexText, std::string_view keyText)
 std::string EncryptTextToHex(std::string text, const AESCipher::TKeySchedule128& encryption);
 std::string DecryptHexToText(std::string_view hexText, const AESCipher::TKeySchedule128& decryption);
 
+// The two routines' steps on the bytes, for a caller that takes the text or
+// the ciphertext from a stream of its own and gives the result to one, piece
+// by piece, instead of holding either whole. EncryptTextStream writes the
+// ciphertext (header, then blocks) of all of text, rewound; the hex transport
+// is the caller's. DecryptCiphertextStream writes every decrypted byte of the
+// ciphertext from its position, raising DecryptHexToText's failures after
+// the digits ("Stream read error", then "Invalid buffer size for
+// decryption") before anything is written.
+void EncryptTextStream(platform::TStream& text, const AESCipher::TKeySchedule128& encryption,
+                       platform::TStream& ciphertext);
+void DecryptCiphertextStream(platform::TStream& ciphertext, const AESCipher::TKeySchedule128& decryption,
+                             platform::TStream& text);
+
 // Two uppercase hexadecimal digits per byte.
 std::string BytesToHex(std::string_view bytes);
 
