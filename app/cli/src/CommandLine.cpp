@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -155,7 +156,8 @@ std::string ReadKeyText(const Options& options, int input)
 // so that no result is held whole: as digits (a ciphertext text), or as
 // bytes (a decrypted text: all of them, or those before the first zero
 // byte). Its position is how much it was given; it has nothing to read, and
-// setting the position changes nothing, since it only goes on.
+// setting the position changes nothing, since it only goes on. Finish sends
+// what it still holds.
 class TResultStream final : public platform::TStream {
 public:
     enum class TForm { Digits, Bytes, BytesBeforeZero };
@@ -174,10 +176,15 @@ public:
         std::string_view bytes(static_cast<const char*>(buffer), static_cast<std::size_t>(count));
         switch (form_) {
         case TForm::Digits:
-            for (std::array<char, 32> digits; !bytes.empty(); bytes.remove_prefix(std::min<std::size_t>(bytes.size(), 16))) {
-                const std::string_view block = bytes.substr(0, 16);
-                BytesToHex(block, digits.data());
-                out_.Write(std::string_view(digits.data(), 2 * block.size()));
+            // Gathered into runs that are made digits at once: a block's
+            // sixteen bytes are too few to be worth a call.
+            while (!bytes.empty()) {
+                const std::size_t n = std::min(bytes.size(), gathered_.size() - gatheredSize_);
+                std::memcpy(gathered_.data() + gatheredSize_, bytes.data(), n);
+                gatheredSize_ += n;
+                bytes.remove_prefix(n);
+                if (gatheredSize_ == gathered_.size())
+                    Finish();
             }
             break;
         case TForm::Bytes:
@@ -194,11 +201,23 @@ public:
         return count;
     }
 
+    void Finish()
+    {
+        std::array<char, 2 * Gathered> digits;
+        BytesToHex(std::string_view(gathered_.data(), gatheredSize_), digits.data());
+        out_.Write(std::string_view(digits.data(), 2 * gatheredSize_));
+        gatheredSize_ = 0;
+    }
+
 private:
+    static constexpr std::size_t Gathered = 2048;
+
     TOutputFile& out_;
     TForm form_;
     bool zeroSeen_ = false;
     std::int64_t given_ = 0;
+    std::array<char, Gathered> gathered_;
+    std::size_t gatheredSize_ = 0;
 };
 
 // Runs inputs one by one and writes their results as they are made. A
@@ -281,6 +300,7 @@ private:
         platform::TSpanStream source(text);
         TResultStream digits(out_, TResultStream::TForm::Digits);
         EncryptTextStream(source, schedule_.value, digits);
+        digits.Finish();
     }
 
     TCommand command_;

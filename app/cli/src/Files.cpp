@@ -54,7 +54,7 @@ bool TRecordReader::Fill()
                 throw std::bad_alloc();
             static_cast<void>(buffer_.release());
             buffer_.reset(grown);
-            platform::AskForHugePages(grown + capacity_, capacity - capacity_);
+            platform::AskForHugePages(grown, capacity);
             capacity_ = capacity;
         }
     }
