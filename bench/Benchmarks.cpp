@@ -297,6 +297,12 @@ void BM_Cold(benchmark::State& state, const char* routine)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 
+// The 64 MiB cases that run once per repetition, each in a fresh process.
+void OncePerRepetition(benchmark::internal::Benchmark* registered)
+{
+    registered->Arg(64 << 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 struct ContextDeleter {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
@@ -341,27 +347,20 @@ BENCHMARK_TEMPLATE(BM_Stream, true)->Name("BM_EncryptStreamECB");
 BENCHMARK_TEMPLATE(BM_Stream, false)->Name("BM_DecryptStreamECB");
 BENCHMARK(BM_EncryptTextToHex)->Arg(64)->Arg(1 << 20)->Arg(10 << 20);
 BENCHMARK(BM_EncryptTextToHex)->Arg(64 << 20)->Name("BM_EncryptTextToHex_Line")->Unit(benchmark::kMillisecond);
-// Once per repetition, each in a fresh process.
-BENCHMARK_TEMPLATE(BM_Process, TProcess::Encrypt)
-    ->Name("BM_CommandLine_EncryptLine")->Arg(64 << 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Process, TProcess::Decrypt)
-    ->Name("BM_CommandLine_DecryptLine")->Arg(64 << 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Process, TProcess::Floor)
-    ->Name("BM_Floor_Process")->Arg(64 << 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Process, TProcess::FloorHuge)
-    ->Name("BM_Floor_ProcessHuge")->Arg(64 << 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Cold, encrypt, "encrypt")
-    ->Name("BM_Cold_EncryptTextToHex")->Arg(64 << 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Cold, encrypt_floor, "encrypt-floor")
-    ->Name("BM_Cold_EncryptFloor")->Arg(64 << 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Cold, decrypt, "decrypt")
-    ->Name("BM_Cold_DecryptHexToText")->Arg(64 << 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Cold, decrypt_floor, "decrypt-floor")
-    ->Name("BM_Cold_DecryptFloor")->Arg(64 << 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Process, TProcess::Encrypt)->Name("BM_CommandLine_EncryptLine")->Apply(OncePerRepetition);
+BENCHMARK_TEMPLATE(BM_Process, TProcess::Decrypt)->Name("BM_CommandLine_DecryptLine")->Apply(OncePerRepetition);
+BENCHMARK_TEMPLATE(BM_Process, TProcess::Floor)->Name("BM_Floor_Process")->Apply(OncePerRepetition);
+BENCHMARK_TEMPLATE(BM_Process, TProcess::FloorHuge)->Name("BM_Floor_ProcessHuge")->Apply(OncePerRepetition);
+BENCHMARK_CAPTURE(BM_Cold, encrypt, "encrypt")->Name("BM_Cold_EncryptTextToHex")->Apply(OncePerRepetition);
+BENCHMARK_CAPTURE(BM_Cold, encrypt_floor, "encrypt-floor")->Name("BM_Cold_EncryptFloor")->Apply(OncePerRepetition);
 BENCHMARK_CAPTURE(BM_Cold, encrypt_floor_huge, "encrypt-floor-huge")
-    ->Name("BM_Cold_EncryptFloorHuge")->Arg(64 << 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Name("BM_Cold_EncryptFloorHuge")
+    ->Apply(OncePerRepetition);
+BENCHMARK_CAPTURE(BM_Cold, decrypt, "decrypt")->Name("BM_Cold_DecryptHexToText")->Apply(OncePerRepetition);
+BENCHMARK_CAPTURE(BM_Cold, decrypt_floor, "decrypt-floor")->Name("BM_Cold_DecryptFloor")->Apply(OncePerRepetition);
 BENCHMARK_CAPTURE(BM_Cold, decrypt_floor_huge, "decrypt-floor-huge")
-    ->Name("BM_Cold_DecryptFloorHuge")->Arg(64 << 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Name("BM_Cold_DecryptFloorHuge")
+    ->Apply(OncePerRepetition);
 BENCHMARK(BM_DecryptHexToText)->Arg(64)->Arg(1 << 20)->Arg(10 << 20);
 BENCHMARK_TEMPLATE(BM_Encode, textcipher::hex::EncodePlain)->Name("BM_BytesToHex_Plain");
 BENCHMARK_TEMPLATE(BM_Encode, textcipher::hex::EncodeWord)->Name("BM_BytesToHex_Word");

@@ -76,7 +76,8 @@ std::int32_t TStringStream::Write(const void* buffer, std::int32_t count)
     } else {
         const std::size_t inside = std::min(n, data_.size() - start);
         CopyBytes(data_.data() + start, bytes, inside);
-        data_.append(bytes + inside, n - inside);
+        if (inside < n)
+            data_.append(bytes + inside, n - inside);
     }
     position_ += count;
     return count;

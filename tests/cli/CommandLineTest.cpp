@@ -372,7 +372,7 @@ TEST_F(CommandLineTest, ResultsInPieces)
     std::vector<std::string> ciphertexts;
     for (const std::string& line : thirtyTwo)
         ciphertexts.push_back(E(line));
-    const std::string exact = text(65535);    // and its line break: 65536
+    const std::string exact = text(65535);   // and its line break: 65536
     const std::string blocks = text(65536);  // --raw: 65536
     const std::string across = text(150001);
     std::string badAtTheEnd = E(across);
@@ -386,6 +386,7 @@ TEST_F(CommandLineTest, ResultsInPieces)
         std::string err = "";
         int status = 0;
     };
+    // clang-format off
     const Case cases[] = {
         {"ciphertext texts ending at a piece's end", {"encrypt"}, lines(thirtyTwo), lines(ciphertexts)},
         {"and what follows them", {"encrypt"}, lines(thirtyTwo) + "after\n", lines(ciphertexts) + E("after") + "\n"},
@@ -403,6 +404,7 @@ TEST_F(CommandLineTest, ResultsInPieces)
         {"not whole blocks, found at the end", {"decrypt"}, lines({E("a"), notBlocks, E("b")}), "a\nb\n",
          "textcipher-cli: 2: Invalid buffer size for decryption.\n", 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> argv{TEXTCIPHER_CLI};

@@ -201,8 +201,8 @@ TEST(HexTransport, HexToBytesPastItsBlocks)
         std::string bad = hex;
         bad[length - 1] = 'g';
         const std::string piece = length % 2 != 0 ? "g" : bad.substr(length - 2);
-        for (const auto& outcome : {Outcome([&] { return HexToBytes(bad); }),
-                                    Outcome([&] { return HexToBytesInPlaceResult(bad); })})
+        for (const auto& outcome :
+             {Outcome([&] { return HexToBytes(bad); }), Outcome([&] { return HexToBytesInPlaceResult(bad); })})
             EXPECT_EQ(outcome, "EConvertError '0x" + piece + "' is not a valid integer value");
     }
 }

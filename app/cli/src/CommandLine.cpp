@@ -175,28 +175,32 @@ public:
         given_ += count;
         std::string_view bytes(static_cast<const char*>(buffer), static_cast<std::size_t>(count));
         switch (form_) {
-        case TForm::Digits:
-            // Gathered into runs that are made digits at once: a block's
-            // sixteen bytes are too few to be worth a call.
-            while (!bytes.empty()) {
-                const std::size_t n = std::min(bytes.size(), gathered_.size() - gatheredSize_);
-                std::memcpy(gathered_.data() + gatheredSize_, bytes.data(), n);
-                gatheredSize_ += n;
-                bytes.remove_prefix(n);
-                if (gatheredSize_ == gathered_.size())
-                    Finish();
-            }
-            break;
-        case TForm::Bytes:
-            out_.Write(bytes);
-            break;
-        case TForm::BytesBeforeZero:
-            if (!zeroSeen_) {
-                const std::size_t zero = bytes.find('\0');
-                zeroSeen_ = zero != std::string_view::npos;
-                out_.Write(bytes.substr(0, zero));
-            }
-            break;
+            case TForm::Digits:
+                // Gathered into runs that are made digits at once: a block's
+                // sixteen bytes are too few to be worth a call.
+                while (!bytes.empty()) {
+                    if (gatheredSize_ == gathered_.size())
+                        Finish();
+                    const std::size_t n = std::min(bytes.size(), gathered_.size() - gatheredSize_);
+                    // A block's copy, of a known size, compiles to two moves.
+                    if (n == 16)
+                        std::memcpy(gathered_.data() + gatheredSize_, bytes.data(), 16);
+                    else
+                        std::memcpy(gathered_.data() + gatheredSize_, bytes.data(), n);
+                    gatheredSize_ += n;
+                    bytes.remove_prefix(n);
+                }
+                break;
+            case TForm::Bytes:
+                out_.Write(bytes);
+                break;
+            case TForm::BytesBeforeZero:
+                if (!zeroSeen_) {
+                    const std::size_t zero = bytes.find('\0');
+                    zeroSeen_ = zero != std::string_view::npos;
+                    out_.Write(bytes.substr(0, zero));
+                }
+                break;
         }
         return count;
     }

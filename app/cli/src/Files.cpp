@@ -29,7 +29,10 @@ std::string Cause(int error)
 }  // namespace
 
 TRecordReader::TRecordReader(int fd, char separator)
-    : fd_(fd), separator_(separator), buffer_(static_cast<char*>(std::malloc(RecordBufferSize))), capacity_(RecordBufferSize)
+    : fd_(fd),
+      separator_(separator),
+      buffer_(static_cast<char*>(std::malloc(RecordBufferSize))),
+      capacity_(RecordBufferSize)
 {
     if (!buffer_)
         throw std::bad_alloc();
