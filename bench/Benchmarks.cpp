@@ -17,11 +17,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -180,60 +182,125 @@ void BM_Decode(benchmark::State& state)
     report.Finish(StreamBytes);
 }
 
-// textcipher-cli encrypting one line read from a file, its output thrown
-// away: wall time per run, and the peak memory of the run per byte of the
-// line (through textcipher_peak_memory).
-void BM_CommandLine_EncryptLine(benchmark::State& state)
+// Runs a program with its standard output into a pipe, and returns what it
+// wrote there; none when it could not be run or did not end with status 0.
+std::optional<std::string> Output(std::vector<std::string> arguments)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    char* envp[] = {nullptr};
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string output;
+    char block[256];
+    for (ssize_t n; (n = read(pipeFds[0], block, sizeof block)) > 0;)
+        output.append(block, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return output;
+}
+
+// A scratch file of one line: n random bytes without line breaks and zero
+// bytes (so that a decrypted line shows whole), or the ciphertext text of
+// such bytes; removed when it goes out of scope.
+class TLineFile {
+public:
+    TLineFile(std::size_t n, bool ciphertext)
+    {
+        std::string line = RandomBytes(n, 7);
+        for (char& c : line)
+            if (c == '\n' || c == '\r' || c == '\0')
+                c = 'x';
+        if (ciphertext)
+            line = textcipher::EncryptTextToHex(std::move(line), "731");
+        const int fd = mkstemp(path_.data());
+        if (fd >= 0)
+            close(fd);
+        std::ofstream(path_, std::ios::binary) << line << '\n';
+    }
+    TLineFile(const TLineFile&) = delete;
+    TLineFile& operator=(const TLineFile&) = delete;
+    ~TLineFile() { std::remove(path_.c_str()); }
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_ = "/tmp/textcipher-bench-XXXXXX";
+};
+
+// A program run once per repetition in a fresh process, through
+// textcipher_peak_memory: the wall time of the run, and its peak memory per
+// byte of the line. Stands for textcipher-cli on one line, and for its
+// floor: a process that faults in as many bytes of fresh memory and ends, in
+// the pages it gets without asking or in huge pages.
+enum class TProcess { Encrypt, Decrypt, Floor, FloorHuge };
+
+template <TProcess Process>
+void BM_Process(benchmark::State& state)
 {
     const auto size = static_cast<std::size_t>(state.range(0));
-    std::string line = RandomBytes(size, 7);
-    for (char& c : line)
-        if (c == '\n' || c == '\r')
-            c = 'x';
-    char path[] = "/tmp/textcipher-bench-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) {
-        state.SkipWithError("no scratch file");
-        return;
-    }
-    close(fd);
-    std::ofstream(path, std::ios::binary) << line << '\n';
-    line = std::string();
-
+    // The line to decrypt is digits: the ciphertext text of a text of
+    // about half the line's size.
+    const std::size_t textSize = Process == TProcess::Decrypt ? (size - 8) / 2 - 16 : size;
+    constexpr bool floor = Process == TProcess::Floor || Process == TProcess::FloorHuge;
+    std::optional<TLineFile> file;
+    if (!floor)
+        file.emplace(textSize, Process == TProcess::Decrypt);
     long peakKilobytes = 0;
     for (auto _ : state) {
-        char measure[] = TEXTCIPHER_PEAK_MEMORY;
-        char program[] = TEXTCIPHER_CLI;
-        char command[] = "encrypt";
-        char* argv[] = {measure, path, program, command, nullptr};
-        char* envp[] = {nullptr};
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0) {
-            state.SkipWithError("no pipe");
+        std::vector<std::string> argv{TEXTCIPHER_PEAK_MEMORY};
+        if (floor)
+            argv.insert(argv.end(), {"/dev/null", TEXTCIPHER_COLD, Process == TProcess::Floor ? "touch" : "touch-huge",
+                                     std::to_string(size)});
+        else
+            argv.insert(argv.end(),
+                        {file->Path(), TEXTCIPHER_CLI, Process == TProcess::Encrypt ? "encrypt" : "decrypt"});
+        const auto start = std::chrono::steady_clock::now();
+        const std::optional<std::string> report = Output(argv);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!report) {
+            state.SkipWithError("the program failed");
             break;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, measure, &actions, nullptr, argv, envp);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeFds[1]);
-        char report[64] = {};
-        const ssize_t n = read(pipeFds[0], report, sizeof report - 1);
-        close(pipeFds[0]);
-        int status = 0;
-        if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-            n <= 0) {
-            state.SkipWithError("textcipher-cli failed");
-            break;
-        }
-        peakKilobytes = std::max(peakKilobytes, std::strtol(report, nullptr, 10));
+        peakKilobytes = std::max(peakKilobytes, std::strtol(report->c_str(), nullptr, 10));
     }
-    std::remove(path);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
     state.counters["peak_memory_per_byte"] = static_cast<double>(peakKilobytes) * 1024.0 / static_cast<double>(size);
+}
+
+// A text routine's first call in a fresh process, or its floor there
+// (textcipher_cold): the time the program reports for it.
+void BM_Cold(benchmark::State& state, const char* routine)
+{
+    const auto size = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        const std::optional<std::string> report = Output({TEXTCIPHER_COLD, routine, std::to_string(size)});
+        if (!report) {
+            state.SkipWithError("textcipher_cold failed");
+            break;
+        }
+        state.SetIterationTime(std::strtod(report->c_str(), nullptr));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+// The 64 MiB cases that run once per repetition, each in a fresh process.
+void OncePerRepetition(benchmark::internal::Benchmark* registered)
+{
+    registered->Arg(64 << 20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 struct ContextDeleter {
@@ -280,7 +347,20 @@ BENCHMARK_TEMPLATE(BM_Stream, true)->Name("BM_EncryptStreamECB");
 BENCHMARK_TEMPLATE(BM_Stream, false)->Name("BM_DecryptStreamECB");
 BENCHMARK(BM_EncryptTextToHex)->Arg(64)->Arg(1 << 20)->Arg(10 << 20);
 BENCHMARK(BM_EncryptTextToHex)->Arg(64 << 20)->Name("BM_EncryptTextToHex_Line")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CommandLine_EncryptLine)->Arg(64 << 20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Process, TProcess::Encrypt)->Name("BM_CommandLine_EncryptLine")->Apply(OncePerRepetition);
+BENCHMARK_TEMPLATE(BM_Process, TProcess::Decrypt)->Name("BM_CommandLine_DecryptLine")->Apply(OncePerRepetition);
+BENCHMARK_TEMPLATE(BM_Process, TProcess::Floor)->Name("BM_Floor_Process")->Apply(OncePerRepetition);
+BENCHMARK_TEMPLATE(BM_Process, TProcess::FloorHuge)->Name("BM_Floor_ProcessHuge")->Apply(OncePerRepetition);
+BENCHMARK_CAPTURE(BM_Cold, encrypt, "encrypt")->Name("BM_Cold_EncryptTextToHex")->Apply(OncePerRepetition);
+BENCHMARK_CAPTURE(BM_Cold, encrypt_floor, "encrypt-floor")->Name("BM_Cold_EncryptFloor")->Apply(OncePerRepetition);
+BENCHMARK_CAPTURE(BM_Cold, encrypt_floor_huge, "encrypt-floor-huge")
+    ->Name("BM_Cold_EncryptFloorHuge")
+    ->Apply(OncePerRepetition);
+BENCHMARK_CAPTURE(BM_Cold, decrypt, "decrypt")->Name("BM_Cold_DecryptHexToText")->Apply(OncePerRepetition);
+BENCHMARK_CAPTURE(BM_Cold, decrypt_floor, "decrypt-floor")->Name("BM_Cold_DecryptFloor")->Apply(OncePerRepetition);
+BENCHMARK_CAPTURE(BM_Cold, decrypt_floor_huge, "decrypt-floor-huge")
+    ->Name("BM_Cold_DecryptFloorHuge")
+    ->Apply(OncePerRepetition);
 BENCHMARK(BM_DecryptHexToText)->Arg(64)->Arg(1 << 20)->Arg(10 << 20);
 BENCHMARK_TEMPLATE(BM_Encode, textcipher::hex::EncodePlain)->Name("BM_BytesToHex_Plain");
 BENCHMARK_TEMPLATE(BM_Encode, textcipher::hex::EncodeWord)->Name("BM_BytesToHex_Word");

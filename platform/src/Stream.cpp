@@ -1,6 +1,7 @@
 #include "platform/Stream.h"
 
 #include "platform/Exceptions.h"
+#include "platform/HugePages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,14 +34,27 @@ void TStream::WriteExact(const void* buffer, std::int32_t count)
         throw EWriteError(WriteErrorMessage);
 }
 
+namespace {
+
+// What of count bytes at position a stream of size bytes can deliver: 0 for
+// a count below 1 and positions outside 0 ... size.
+std::int32_t Deliverable(std::int64_t position, std::int32_t count, std::int64_t size)
+{
+    const std::int64_t remaining = size - position;
+    if (count <= 0 || position < 0 || remaining <= 0)
+        return 0;
+    return static_cast<std::int32_t>(std::min<std::int64_t>(count, remaining));
+}
+
+}  // namespace
+
 std::int32_t TStringStream::Read(void* buffer, std::int32_t count)
 {
-    const std::int64_t remaining = Size() - position_;
-    if (count <= 0 || position_ < 0 || remaining <= 0)
-        return 0;
-    const auto moved = static_cast<std::int32_t>(std::min<std::int64_t>(count, remaining));
-    CopyBytes(buffer, data_.data() + position_, static_cast<std::size_t>(moved));
-    position_ += moved;
+    const std::int32_t moved = Deliverable(position_, count, Size());
+    if (moved > 0) {
+        CopyBytes(buffer, data_.data() + position_, static_cast<std::size_t>(moved));
+        position_ += moved;
+    }
     return moved;
 }
 
@@ -49,33 +63,52 @@ std::int32_t TStringStream::Write(const void* buffer, std::int32_t count)
     if (count <= 0 || position_ < 0)
         return 0;
     const auto start = static_cast<std::size_t>(position_);
-    const auto end = start + static_cast<std::size_t>(count);
-    // Growth is geometric, so a run of small writes costs amortised constant
-    // time per byte; the room taken is zeros, which also fills a gap.
-    if (end > data_.size())
-        data_.resize(std::max(end, 2 * data_.size()));
-    CopyBytes(data_.data() + start, buffer, static_cast<std::size_t>(count));
-    size_ = std::max(size_, end);
+    const auto n = static_cast<std::size_t>(count);
+    const auto* bytes = static_cast<const char*>(buffer);
+    // What lies within the string is overwritten, the rest appended: a
+    // string cannot grow without writing what it grows by, so the room
+    // Reserve took is written once, by these bytes. Appending grows the
+    // string geometrically, so a run of small writes costs amortised
+    // constant time per byte.
+    if (start >= data_.size()) {
+        data_.append(start - data_.size(), '\0');
+        data_.append(bytes, n);
+    } else {
+        const std::size_t inside = std::min(n, data_.size() - start);
+        CopyBytes(data_.data() + start, bytes, inside);
+        if (inside < n)
+            data_.append(bytes + inside, n - inside);
+    }
     position_ += count;
     return count;
 }
 
 void TStringStream::Reserve(std::int64_t size)
 {
-    if (size > 0 && static_cast<std::size_t>(size) > data_.size())
-        data_.resize(static_cast<std::size_t>(size));
+    if (size <= 0 || static_cast<std::size_t>(size) <= data_.capacity())
+        return;
+    data_.reserve(static_cast<std::size_t>(size));
+    AskForHugePages(data_.data() + data_.size(), data_.capacity() - data_.size());
 }
 
-const std::string& TStringStream::DataString() const&
+std::int32_t TSpanStream::Read(void* buffer, std::int32_t count)
 {
-    data_.resize(size_);
-    return data_;
+    const std::int32_t moved = Deliverable(position_, count, Size());
+    if (moved > 0) {
+        CopyBytes(buffer, bytes_.data() + position_, static_cast<std::size_t>(moved));
+        position_ += moved;
+    }
+    return moved;
 }
 
-std::string TStringStream::DataString() &&
+std::int32_t TSpanStream::Write(const void* buffer, std::int32_t count)
 {
-    data_.resize(size_);
-    return std::move(data_);
+    const std::int32_t moved = Deliverable(position_, count, Size());
+    if (moved > 0) {
+        CopyBytes(bytes_.data() + position_, buffer, static_cast<std::size_t>(moved));
+        position_ += moved;
+    }
+    return moved;
 }
 
 }  // namespace platform

@@ -240,6 +240,15 @@ TEST_F(CommandLineTest, InputAndOutputFailures)
         {"a file that reaches its size limit part-way through a write",
          "trap '' XFSZ; ulimit -f 1; \"$0\" encrypt $(seq 0 99) > \"$2\"",
          "textcipher-cli: write error: File too large\n", hundred.substr(0, 1024)},
+        // A long record's result goes out piece by piece: the pieces before
+        // the limit stay written, the one across it in part.
+        {"a size limit in the middle of a ciphertext text",
+         "trap '' XFSZ; ulimit -f 100; head -c 300000 /dev/zero | tr '\\0' x | \"$0\" encrypt > \"$2\"",
+         "textcipher-cli: write error: File too large\n", E(std::string(300000, 'x')).substr(0, 102400)},
+        {"a size limit in the middle of a decrypted text",
+         "head -c 300000 /dev/zero | tr '\\0' x | \"$0\" encrypt > \"$2.in\"; "
+         "trap '' XFSZ; ulimit -f 100; \"$0\" decrypt < \"$2.in\" > \"$2\"",
+         "textcipher-cli: write error: File too large\n", std::string(102400, 'x')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,6 +342,79 @@ TEST_F(CommandLineTest, LongLines)
     const auto decrypted = RunProcess({TEXTCIPHER_CLI, "decrypt"}, expected, Clean());
     EXPECT_EQ(decrypted.status, 0) << decrypted.err;
     EXPECT_TRUE(decrypted.out == input) << "the texts came back changed";
+}
+
+// Results go out in pieces of 64 KiB as they are made: records whose
+// results end right at a piece's end, and ones that run across pieces, come
+// out whole, and a failure found at the end of a long record still leaves
+// nothing of it written.
+TEST_F(CommandLineTest, ResultsInPieces)
+{
+    auto generator = testsupport::SeededGenerator();
+    const auto text = [&](std::size_t length) {
+        std::string line = testsupport::RandomBytes(generator, length);
+        for (char& c : line)
+            if (c == '\n' || c == '\r' || c == '\0')
+                c = 'x';
+        return line;
+    };
+    const auto lines = [](const std::vector<std::string>& records) {
+        std::string joined;
+        for (const std::string& record : records)
+            joined += record + "\n";
+        return joined;
+    };
+    // 32 results of 9 + 32 * blocks characters, 2039 blocks in all: 65536.
+    std::vector<std::string> thirtyTwo;
+    for (int i = 0; i < 31; ++i)
+        thirtyTwo.push_back(text(1024));
+    thirtyTwo.push_back(text(880));
+    std::vector<std::string> ciphertexts;
+    for (const std::string& line : thirtyTwo)
+        ciphertexts.push_back(E(line));
+    const std::string exact = text(65535);   // and its line break: 65536
+    const std::string blocks = text(65536);  // --raw: 65536
+    const std::string across = text(150001);
+    std::string badAtTheEnd = E(across);
+    badAtTheEnd.back() = 'G';
+    const std::string notBlocks = E(across).substr(0, E(across).size() - 2);
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string out;
+        std::string err = "";
+        int status = 0;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"ciphertext texts ending at a piece's end", {"encrypt"}, lines(thirtyTwo), lines(ciphertexts)},
+        {"and what follows them", {"encrypt"}, lines(thirtyTwo) + "after\n", lines(ciphertexts) + E("after") + "\n"},
+        {"a ciphertext text across pieces", {"encrypt"}, "a\n" + across + "\nb", lines({E("a"), E(across), E("b")})},
+        {"decrypted texts ending at a piece's end", {"decrypt"}, lines(ciphertexts) + E(exact) + "\n",
+         lines(thirtyTwo) + exact + "\n"},
+        {"a decrypted text ending at a piece's end", {"decrypt"}, lines({E(exact), E("next")}), lines({exact, "next"})},
+        {"--raw, ending at a piece's end", {"--raw", "decrypt"}, lines({E(blocks), E("next")}),
+         blocks + ZeroFilled("next")},
+        {"-z, across pieces", {"-z", "decrypt"}, E(across) + '\0' + E(exact) + '\0',
+         across + '\0' + exact + '\0'},
+        {"a bad digit in the last piece", {"decrypt"}, lines({E("a"), badAtTheEnd, E("b")}), "a\nb\n",
+         "textcipher-cli: 2: '0x" + badAtTheEnd.substr(badAtTheEnd.size() - 2) + "' is not a valid integer value.\n",
+         1},
+        {"not whole blocks, found at the end", {"decrypt"}, lines({E("a"), notBlocks, E("b")}), "a\nb\n",
+         "textcipher-cli: 2: Invalid buffer size for decryption.\n", 1},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> argv{TEXTCIPHER_CLI};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const auto result = RunProcess(argv, c.input, Clean());
+        EXPECT_EQ(result.out.size(), c.out.size());
+        EXPECT_TRUE(result.out == c.out) << "the results differ";
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.status, c.status);
+    }
 }
 
 TEST_F(CommandLineTest, HundredThousandLinesThroughAPipe)

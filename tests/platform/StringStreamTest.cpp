@@ -8,6 +8,7 @@
 namespace {
 
 using platform::TStringStream;
+using namespace std::string_literals;
 
 const std::string SampleBytes("a\0b\xff\x80z", 6);
 
@@ -63,6 +64,59 @@ TEST(StringStream, WriteStoresTheWholeCountAndGrows)
     stream.SetPosition(-2);
     EXPECT_EQ(stream.Write("?", 1), 0);
     EXPECT_EQ(stream.Size(), 8);
+}
+
+// Reserve takes room without changing what the stream holds; writes into
+// the room and past it still store the whole count.
+TEST(StringStream, ReserveKeepsContentsAndPosition)
+{
+    TStringStream stream("abcd");
+    stream.SetPosition(3);
+    stream.Reserve(3 << 20);
+    EXPECT_EQ(stream.DataString(), "abcd");
+    EXPECT_EQ(stream.Size(), 4);
+    EXPECT_EQ(stream.Position(), 3);
+    EXPECT_EQ(stream.Write("XYZ", 3), 3);
+    stream.SetPosition(9);
+    EXPECT_EQ(stream.Write("!", 1), 1);
+    EXPECT_EQ(stream.DataString(), std::string("abcXYZ\0\0\0!", 10));
+}
+
+// A span stream keeps its size: writes store what fits before the end, over
+// the bytes it was given, and reads deliver what remains.
+TEST(SpanStream, TransfersWhatFits)
+{
+    struct Case {
+        std::int64_t position;
+        std::int32_t count;
+        std::int32_t moved;
+    };
+    const Case cases[] = {{0, 4, 4}, {4, 4, 2}, {6, 4, 0}, {9, 4, 0}, {-1, 4, 0}, {2, 0, 0}, {2, -3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "position " << c.position << " count " << c.count);
+        std::string bytes = SampleBytes;
+        platform::TSpanStream stream(bytes);
+        stream.SetPosition(c.position);
+        EXPECT_EQ(stream.Write("WXYZ", c.count), c.moved);
+        EXPECT_EQ(stream.Position(), c.position + c.moved);
+        std::string expected = SampleBytes;
+        if (c.moved > 0)
+            expected.replace(static_cast<std::size_t>(c.position), static_cast<std::size_t>(c.moved),
+                             std::string("WXYZ", static_cast<std::size_t>(c.moved)));
+        EXPECT_EQ(bytes, expected);
+        EXPECT_EQ(stream.Size(), 6);
+
+        stream.SetPosition(c.position);
+        char buffer[8] = {};
+        EXPECT_EQ(stream.Read(buffer, c.count), c.moved);
+        if (c.moved > 0) {
+            EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(c.moved)), "WXYZ"s.substr(0, c.moved));
+        }
+    }
+    std::string bytes = "ab";
+    platform::TSpanStream stream(bytes);
+    EXPECT_THROW(stream.WriteExact("xyz", 3), platform::EWriteError);
+    EXPECT_EQ(bytes, "xy");
 }
 
 TEST(StringStream, HandsOverItsContents)

@@ -27,6 +27,12 @@ std::string Outcome(F call)
     }
 }
 
+// HexToBytesInPlace on a copy of hex, what it gave as a string.
+std::string HexToBytesInPlaceResult(std::string hex)
+{
+    return hex.substr(0, HexToBytesInPlace(hex));
+}
+
 std::string DecryptOutcome(std::string_view hex, std::string_view keyText = "731")
 {
     return Outcome([&] { return DecryptHexToText(hex, keyText); });
@@ -129,13 +135,19 @@ TEST(HexTransport, HexToBytesReadsLeniently)
     const Case cases[] = {{"", ""},           {"7", "07"},         {"ABC", "AB0C"},       {"abc", "AB0C"},
                           {"aBcDeF", "ABCDEF"}, {"00ff10", "00FF10"}, {"0123456789", "0123456789"}};
     // clang-format on
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Hex(HexToBytes(c.hex)), c.bytes) << c.hex;
+        EXPECT_EQ(Hex(HexToBytesInPlaceResult(c.hex)), c.bytes) << c.hex;
+    }
 
     auto generator = testsupport::SeededGenerator();
     for (int trial = 0; trial < 1000; ++trial) {
         const std::string bytes = testsupport::RandomBytes(generator, generator() % 64);
         ASSERT_EQ(HexToBytes(BytesToHex(bytes)), bytes);
+        ASSERT_EQ(HexToBytesInPlaceResult(BytesToHex(bytes)), bytes);
+        std::string hex(2 * bytes.size(), '\0');
+        BytesToHex(bytes, hex.data());
+        ASSERT_EQ(hex, BytesToHex(bytes));
     }
 }
 
@@ -161,10 +173,38 @@ TEST(HexTransport, HexToBytesNamesTheFirstBadPiece)
         // clang-format on
         {"Edit2", "0xit"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Outcome([&] { return HexToBytes(c.hex); }),
-                  "EConvertError '" + c.piece + "' is not a valid integer value")
-            << Hex(c.hex);
+    for (const auto& c : cases) {
+        const std::string failure = "EConvertError '" + c.piece + "' is not a valid integer value";
+        EXPECT_EQ(Outcome([&] { return HexToBytes(c.hex); }), failure) << Hex(c.hex);
+        EXPECT_EQ(Outcome([&] { return HexToBytesInPlaceResult(c.hex); }), failure) << Hex(c.hex);
+    }
+}
+
+// Long texts are decoded a block at a time: pieces past the first block, a
+// bad one among them, and a lone last digit there.
+TEST(HexTransport, HexToBytesPastItsBlocks)
+{
+    auto generator = testsupport::SeededGenerator();
+    for (std::size_t length : {8190u, 8191u, 8192u, 8193u, 8194u, 16385u, 100001u}) {
+        SCOPED_TRACE(length);
+        std::string hex = BytesToHex(testsupport::RandomBytes(generator, length / 2));
+        if (length % 2 != 0)
+            hex += "7";
+        const std::string bytes = HexToBytes(hex);
+        ASSERT_EQ(bytes.size(), (length + 1) / 2);
+        EXPECT_EQ(BytesToHex(bytes.substr(0, length / 2)), hex.substr(0, length / 2 * 2));
+        if (length % 2 != 0) {
+            EXPECT_EQ(bytes.back(), '\x07');
+        }
+        EXPECT_TRUE(HexToBytesInPlaceResult(hex) == bytes);
+
+        std::string bad = hex;
+        bad[length - 1] = 'g';
+        const std::string piece = length % 2 != 0 ? "g" : bad.substr(length - 2);
+        for (const auto& outcome :
+             {Outcome([&] { return HexToBytes(bad); }), Outcome([&] { return HexToBytesInPlaceResult(bad); })})
+            EXPECT_EQ(outcome, "EConvertError '0x" + piece + "' is not a valid integer value");
+    }
 }
 
 // The order of checks: digits first, then the header, then whole blocks.

@@ -7,11 +7,15 @@
 
 #include "cipher/AESCipher.h"
 #include "platform/Exceptions.h"
+#include "platform/Stream.h"
 #include "platform/Wipe.h"
 #include "settings/Charset.h"
 #include "settings/KeyText.h"
 #include "text/TextRoutines.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -144,13 +148,86 @@ std::string ReadKeyText(const Options& options, int input)
     if (*options.keyFile != "-")
         return KeyLineText(ReadFirstLine(*options.keyFile), *options.keyFile);
     TRecordReader reader(input, '\n');
-    std::string line;
-    return KeyLineText(reader.Next(line) ? std::optional(std::move(line)) : std::nullopt, "-");
+    std::span<char> line;
+    return KeyLineText(reader.Next(line) ? std::optional(std::string(line.begin(), line.end())) : std::nullopt, "-");
 }
 
-// Runs inputs one by one and writes their results. A failing input is
-// reported with its number and the run goes on; a failing write raises
-// EWriteError, which ends the run. The key is expanded once for the run.
+// What the stream routines give it, sent on to standard output as it comes,
+// so that no result is held whole: as digits (a ciphertext text), or as
+// bytes (a decrypted text: all of them, or those before the first zero
+// byte). Its position is how much it was given; it has nothing to read, and
+// setting the position changes nothing, since it only goes on. Finish sends
+// what it still holds.
+class TResultStream final : public platform::TStream {
+public:
+    enum class TForm { Digits, Bytes, BytesBeforeZero };
+
+    TResultStream(TOutputFile& out, TForm form) : out_(out), form_(form) {}
+
+    std::int64_t Size() const override { return given_; }
+    std::int64_t Position() const override { return given_; }
+    void SetPosition(std::int64_t) override {}
+    std::int32_t Read(void*, std::int32_t) override { return 0; }
+    std::int32_t Write(const void* buffer, std::int32_t count) override
+    {
+        if (count <= 0)
+            return 0;
+        given_ += count;
+        std::string_view bytes(static_cast<const char*>(buffer), static_cast<std::size_t>(count));
+        switch (form_) {
+            case TForm::Digits:
+                // Gathered into runs that are made digits at once: a block's
+                // sixteen bytes are too few to be worth a call.
+                while (!bytes.empty()) {
+                    if (gatheredSize_ == gathered_.size())
+                        Finish();
+                    const std::size_t n = std::min(bytes.size(), gathered_.size() - gatheredSize_);
+                    // A block's copy, of a known size, compiles to two moves.
+                    if (n == 16)
+                        std::memcpy(gathered_.data() + gatheredSize_, bytes.data(), 16);
+                    else
+                        std::memcpy(gathered_.data() + gatheredSize_, bytes.data(), n);
+                    gatheredSize_ += n;
+                    bytes.remove_prefix(n);
+                }
+                break;
+            case TForm::Bytes:
+                out_.Write(bytes);
+                break;
+            case TForm::BytesBeforeZero:
+                if (!zeroSeen_) {
+                    const std::size_t zero = bytes.find('\0');
+                    zeroSeen_ = zero != std::string_view::npos;
+                    out_.Write(bytes.substr(0, zero));
+                }
+                break;
+        }
+        return count;
+    }
+
+    void Finish()
+    {
+        std::array<char, 2 * Gathered> digits;
+        BytesToHex(std::string_view(gathered_.data(), gatheredSize_), digits.data());
+        out_.Write(std::string_view(digits.data(), 2 * gatheredSize_));
+        gatheredSize_ = 0;
+    }
+
+private:
+    static constexpr std::size_t Gathered = 2048;
+
+    TOutputFile& out_;
+    TForm form_;
+    bool zeroSeen_ = false;
+    std::int64_t given_ = 0;
+    std::array<char, Gathered> gathered_;
+    std::size_t gatheredSize_ = 0;
+};
+
+// Runs inputs one by one and writes their results as they are made. A
+// failing input is reported with its number and the run goes on; a failing
+// write raises EWriteError, which ends the run. The key is expanded once for
+// the run.
 class TRunner {
 public:
     TRunner(const Options& options, TCharset charset, std::string_view keyText, TOutputFile& out, std::ostream& err,
@@ -170,14 +247,22 @@ public:
             AESCipher::ExpandDecryptionKey(key.value, schedule_.value);
     }
 
-    // input is taken over: in UTF-8 it is encrypted where it lies.
-    void Run(std::string input)
+    // input is the caller's buffer: in UTF-8 it is encrypted from where it
+    // lies, and decrypted there.
+    void Run(std::span<char> input)
     {
         ++number_;
-        const std::optional<std::string> result = Convert(std::move(input));
-        if (!result)
+        try {
+            Convert(input);
+        } catch (const platform::EWriteError&) {
+            // Standard output failed: not this input's failure, the run's end.
+            throw;
+        } catch (...) {
+            failed_ = true;
+            err_ << ProgramName << ": " << number_ << ": "
+                 << charset_.ToUtf8(platform::MessageWithPeriod(platform::CurrentExceptionMessage())) << '\n';
             return;
-        out_.Write(*result);
+        }
         if (!raw_)
             out_.Write(separator_);
         if (flushEach_)
@@ -187,25 +272,39 @@ public:
     bool Failed() const { return failed_; }
 
 private:
-    // The result of one input; none, with the failure reported, when it
-    // fails.
-    std::optional<std::string> Convert(std::string input)
+    // Writes the result of one input. Every failure of an input arises
+    // before the first byte of its result is written: the digits are all
+    // decoded first, and the stream routines check the rest before they
+    // write.
+    void Convert(std::span<char> input)
     {
-        try {
-            if (!charset_.IsUtf8())
-                input = charset_.FromUtf8(input);
-            if (command_ == TCommand::Encrypt)
-                return EncryptTextToHex(std::move(input), schedule_.value);
-            std::string bytes = DecryptHexToText(input, schedule_.value);
-            if (raw_)
-                return bytes;
-            return ShownText(std::move(bytes), charset_);
-        } catch (...) {
-            failed_ = true;
-            err_ << ProgramName << ": " << number_ << ": "
-                 << charset_.ToUtf8(platform::MessageWithPeriod(platform::CurrentExceptionMessage())) << '\n';
-            return std::nullopt;
+        // Inputs come in UTF-8: into a code page they are converted first,
+        // ciphertext texts too, and messages converted back.
+        std::string converted;
+        if (!charset_.IsUtf8()) {
+            converted = charset_.FromUtf8(std::string_view(input.data(), input.size()));
+            input = converted;
         }
+        if (command_ == TCommand::Encrypt)
+            return WriteCiphertextText(input);
+        platform::TSpanStream ciphertext(input.first(HexToBytesInPlace(input)));
+        if (raw_ || charset_.IsUtf8()) {
+            TResultStream text(out_, raw_ ? TResultStream::TForm::Bytes : TResultStream::TForm::BytesBeforeZero);
+            return DecryptCiphertextStream(ciphertext, schedule_.value, text);
+        }
+        // Into a code page the text is converted whole: a character's bytes
+        // may lie in two blocks.
+        platform::TStringStream text;
+        DecryptCiphertextStream(ciphertext, schedule_.value, text);
+        out_.Write(ShownText(std::move(text).DataString(), charset_));
+    }
+
+    void WriteCiphertextText(std::span<char> text)
+    {
+        platform::TSpanStream source(text);
+        TResultStream digits(out_, TResultStream::TForm::Digits);
+        EncryptTextStream(source, schedule_.value, digits);
+        digits.Finish();
     }
 
     TCommand command_;
@@ -242,15 +341,15 @@ int Run(std::span<const std::string> arguments, int input, int output, std::ostr
     platform::SecureWipe(keyText.data(), keyText.size());
 
     if (!options.inputs.empty()) {
-        for (const std::string& argument : options.inputs)
+        for (std::string argument : options.inputs)
             runner.Run(argument);
     } else {
         TRecordReader reader(input, options.null ? '\0' : '\n');
-        std::string record;
+        std::span<char> record;
         while (reader.Next(record)) {
-            if (!options.null && record.ends_with('\r'))
-                record.pop_back();
-            runner.Run(std::move(record));
+            if (!options.null && !record.empty() && record.back() == '\r')
+                record = record.first(record.size() - 1);
+            runner.Run(record);
         }
     }
     out.Flush();

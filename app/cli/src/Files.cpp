@@ -4,17 +4,22 @@
 #include "UsageError.h"
 
 #include "platform/Exceptions.h"
+#include "platform/HugePages.h"
 #include "platform/Wipe.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace textcipher {
 
 namespace {
 
-constexpr std::size_t BlockSize = 1 << 16;
+// The record buffer's first size; it doubles for longer records.
+constexpr std::size_t RecordBufferSize = 1 << 16;
 
 std::string Cause(int error)
 {
@@ -23,68 +28,90 @@ std::string Cause(int error)
 
 }  // namespace
 
-TRecordReader::TRecordReader(int fd, char separator) : fd_(fd), separator_(separator), buffer_(BlockSize, '\0')
+TRecordReader::TRecordReader(int fd, char separator)
+    : fd_(fd),
+      separator_(separator),
+      buffer_(static_cast<char*>(std::malloc(RecordBufferSize))),
+      capacity_(RecordBufferSize)
 {
+    if (!buffer_)
+        throw std::bad_alloc();
 }
 
 bool TRecordReader::Fill()
 {
-    const long long n = ReadSome(fd_, buffer_.data(), buffer_.size());
+    if (end_ == capacity_) {
+        if (begin_ > 0) {
+            // Only the start of a record is left: it moves to the front.
+            std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+            end_ -= begin_;
+            begin_ = 0;
+        } else {
+            // A record longer than the buffer: it doubles. Past the size
+            // where the allocator maps memory of its own, realloc moves the
+            // pages instead of copying them (Linux), so the record is
+            // neither copied nor touched again.
+            const std::size_t capacity = 2 * capacity_;
+            char* grown = static_cast<char*>(std::realloc(buffer_.get(), capacity));
+            if (grown == nullptr)
+                throw std::bad_alloc();
+            static_cast<void>(buffer_.release());
+            buffer_.reset(grown);
+            platform::AskForHugePages(grown, capacity);
+            capacity_ = capacity;
+        }
+    }
+    const long long n = ReadSome(fd_, buffer_.get() + end_, capacity_ - end_);
     if (n < 0)
         throw platform::EReadError("read error: " + Cause(errno));
-    begin_ = 0;
-    end_ = static_cast<std::size_t>(n);
+    end_ += static_cast<std::size_t>(n);
     return n > 0;
 }
 
-bool TRecordReader::Next(std::string& record)
+bool TRecordReader::Next(std::span<char>& record)
 {
-    record.clear();
-    bool any = false;
+    // From begin_ up to begin_ + scanned the buffer holds no separator.
+    std::size_t scanned = 0;
     for (;;) {
-        if (begin_ == end_ && !Fill())
-            return any;
-        any = true;
-        const char* start = buffer_.data() + begin_;
-        const auto* found = static_cast<const char*>(std::memchr(start, separator_, end_ - begin_));
-        if (found != nullptr) {
-            const auto n = static_cast<std::size_t>(found - start);
-            record.append(start, n);
-            begin_ += n + 1;
+        char* const data = buffer_.get();
+        const std::size_t from = begin_ + scanned;
+        if (auto* found = static_cast<char*>(std::memchr(data + from, separator_, end_ - from))) {
+            record = std::span(data + begin_, found);
+            begin_ = static_cast<std::size_t>(found - data) + 1;
             return true;
         }
-        // The string grows geometrically; what it has not yet filled is
-        // never touched, so a long record costs little more memory than
-        // its length.
-        record.append(start, end_ - begin_);
-        begin_ = end_;
+        scanned = end_ - begin_;
+        if (!Fill())
+            break;
     }
+    if (begin_ == end_)
+        return false;
+    record = std::span(buffer_.get() + begin_, end_ - begin_);
+    begin_ = end_;
+    return true;
 }
 
-TOutputFile::TOutputFile(int fd) : fd_(fd)
+TOutputFile::TOutputFile(int fd) : fd_(fd), piece_(std::make_unique_for_overwrite<char[]>(PieceSize))
 {
-    buffer_.reserve(BlockSize);
 }
 
 void TOutputFile::Write(std::string_view bytes)
 {
-    if (buffer_.size() + bytes.size() > BlockSize) {
-        Flush();
-        if (bytes.size() >= BlockSize) {
-            WriteAll(bytes);
-            return;
-        }
+    while (!bytes.empty()) {
+        const std::size_t n = std::min(bytes.size(), PieceSize - used_);
+        std::memcpy(piece_.get() + used_, bytes.data(), n);
+        used_ += n;
+        bytes.remove_prefix(n);
+        if (used_ == PieceSize)
+            Flush();
     }
-    buffer_.append(bytes);
 }
 
 void TOutputFile::Flush()
 {
-    // The buffer is emptied first: after a failure nothing is tried again.
-    const std::string pending = std::move(buffer_);
-    buffer_.clear();
-    buffer_.reserve(BlockSize);
-    WriteAll(pending);
+    // The piece is emptied first: after a failure nothing is tried again.
+    const std::size_t n = std::exchange(used_, 0);
+    WriteAll(std::string_view(piece_.get(), n));
 }
 
 void TOutputFile::WriteAll(std::string_view bytes)

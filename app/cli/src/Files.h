@@ -5,38 +5,53 @@
 // EWriteError, each with a message naming the cause.
 
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace textcipher {
 
-// Reads a file descriptor in large blocks and splits it into records ended by
-// a separator. The last record needs no separator; an empty input has none.
+// Reads a file descriptor into one buffer, reused from record to record,
+// and splits it into records ended by a separator. The last record needs no
+// separator; an empty input has none.
 class TRecordReader {
 public:
     TRecordReader(int fd, char separator);
     TRecordReader(const TRecordReader&) = delete;
     TRecordReader& operator=(const TRecordReader&) = delete;
 
-    // The next record, without its separator, into record; false at the end.
-    bool Next(std::string& record);
+    // The next record, without its separator, into record: bytes of the
+    // reader's buffer, which the caller may change, until the next call;
+    // false at the end.
+    bool Next(std::span<char>& record);
 
 private:
-    // Reads the next block; false at the end of the input.
+    // Reads more after what the buffer holds, making room first when it is
+    // full; false at the end of the input.
     bool Fill();
+
+    struct TFree {
+        void operator()(char* data) const { std::free(data); }
+    };
 
     int fd_;
     char separator_;
-    std::string buffer_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
+    std::unique_ptr<char, TFree> buffer_;
+    std::size_t capacity_;
+    std::size_t begin_ = 0;  // where the next record starts
+    std::size_t end_ = 0;    // how much the buffer holds
 };
 
-// Buffers what is written to a file descriptor and writes it in large pieces.
-// Nothing is written when it goes out of scope: call Flush.
+// Writes to a file descriptor in pieces of one fixed size (PieceSize), each
+// as it fills, whatever the writes that fill it. What is pending is not
+// written when it goes out of scope: call Flush.
 class TOutputFile {
 public:
+    static constexpr std::size_t PieceSize = 1 << 16;
+
     explicit TOutputFile(int fd);
     TOutputFile(const TOutputFile&) = delete;
     TOutputFile& operator=(const TOutputFile&) = delete;
@@ -49,7 +64,8 @@ private:
     void WriteAll(std::string_view bytes);
 
     int fd_;
-    std::string buffer_;
+    std::unique_ptr<char[]> piece_;
+    std::size_t used_ = 0;
 };
 
 // The first line of the file at path, without its line break; none when the

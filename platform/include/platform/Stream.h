@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -43,27 +44,43 @@ protected:
 // the whole count, growing the string (a gap before the position is zeros).
 class TStringStream final : public TStream {
 public:
-    explicit TStringStream(std::string data = {}) : data_(std::move(data)), size_(data_.size()) {}
+    explicit TStringStream(std::string data = {}) : data_(std::move(data)) {}
 
-    std::int64_t Size() const override { return static_cast<std::int64_t>(size_); }
+    std::int64_t Size() const override { return static_cast<std::int64_t>(data_.size()); }
     std::int64_t Position() const override { return position_; }
     void SetPosition(std::int64_t position) override { position_ = position; }
     std::int32_t Read(void* buffer, std::int32_t count) override;
     std::int32_t Write(const void* buffer, std::int32_t count) override;
 
     // Makes room for size bytes in all, so that writing up to there never
-    // reallocates; contents and position stay as they are.
+    // reallocates; contents and position stay as they are, and the room is
+    // not touched until it is written.
     void Reserve(std::int64_t size);
 
     // The whole contents; the rvalue form hands the string over without a copy.
-    const std::string& DataString() const&;
-    std::string DataString() &&;
+    const std::string& DataString() const& { return data_; }
+    std::string DataString() && { return std::move(data_); }
 
 private:
-    // Beyond size_, data_ holds zeros: room taken ahead, so that a write
-    // within it is a plain copy, with no call into the string.
-    mutable std::string data_;
-    std::size_t size_;
+    std::string data_;
+    std::int64_t position_ = 0;
+};
+
+// A stream over bytes held elsewhere, which outlive it: its size is theirs
+// and stays so. Reads deliver what remains up to the count; writes store what
+// fits before the end and return that count.
+class TSpanStream final : public TStream {
+public:
+    explicit TSpanStream(std::span<char> bytes) : bytes_(bytes) {}
+
+    std::int64_t Size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+    std::int64_t Position() const override { return position_; }
+    void SetPosition(std::int64_t position) override { position_ = position; }
+    std::int32_t Read(void* buffer, std::int32_t count) override;
+    std::int32_t Write(const void* buffer, std::int32_t count) override;
+
+private:
+    std::span<char> bytes_;
     std::int64_t position_ = 0;
 };
 

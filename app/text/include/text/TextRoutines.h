@@ -9,6 +9,7 @@
 
 #include "cipher/AESCipher.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,19 @@ std::string DecryptHexToText(std::string_view hexText, std::string_view keyText)
 std::string EncryptTextToHex(std::string text, const AESCipher::TKeySchedule128& encryption);
 std::string DecryptHexToText(std::string_view hexText, const AESCipher::TKeySchedule128& decryption);
 
+// The two routines' steps on the bytes, for a caller that takes the text or
+// the ciphertext from a stream of its own and gives the result to one, piece
+// by piece, instead of holding either whole. EncryptTextStream writes the
+// ciphertext (header, then blocks) of all of text, rewound; the hex transport
+// is the caller's. DecryptCiphertextStream writes every decrypted byte of the
+// ciphertext from its position, raising DecryptHexToText's failures after
+// the digits ("Stream read error", then "Invalid buffer size for
+// decryption") before anything is written.
+void EncryptTextStream(platform::TStream& text, const AESCipher::TKeySchedule128& encryption,
+                       platform::TStream& ciphertext);
+void DecryptCiphertextStream(platform::TStream& ciphertext, const AESCipher::TKeySchedule128& decryption,
+                             platform::TStream& text);
+
 // Two uppercase hexadecimal digits per byte.
 std::string BytesToHex(std::string_view bytes);
 
@@ -43,5 +57,14 @@ std::string BytesToHex(std::string_view bytes);
 // other character raises EConvertError "'0x<piece>' is not a valid integer
 // value".
 std::string HexToBytes(std::string_view hexText);
+
+// The same two transports in memory of the caller's, for one who makes or
+// reads a ciphertext text piece by piece. BytesToHex writes to out, which
+// has room for 2 * bytes.size() digits. HexToBytesInPlace puts the bytes
+// where the digits lie, at the front of hexText, and returns how many
+// ((size + 1) / 2); it raises as HexToBytes, having changed hexText up to
+// the bad piece.
+void BytesToHex(std::string_view bytes, char* out);
+std::size_t HexToBytesInPlace(std::span<char> hexText);
 
 }  // namespace textcipher
