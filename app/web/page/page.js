@@ -10,6 +10,8 @@ unpacked().then((wasm) => textcipherModule({ wasmBinary: new Uint8Array(wasm) })
   const dialog = document.getElementById('failure');
   const ok = dialog.querySelector('button');
   ok.addEventListener('click', () => dialog.close());
+  // As in a message box, a click beside the button leaves the focus on it.
+  dialog.addEventListener('mousedown', (event) => { if (event.target !== ok) event.preventDefault(); });
   dialog.addEventListener('close', () => {
     if (dialog.returnFocus) dialog.returnFocus.focus();
     dialog.returnFocus = null;
