@@ -147,6 +147,27 @@ class Form(PageCase):
         self.assertEqual(names, [["Edit1", "Text"], ["Edit2", "Ciphertext text"], ["Edit3", "Decrypted text"],
                                  ["encrypt", "Encrypt"], ["decrypt", "Decrypt"]])
 
+    def test_accessibility_tree_has_the_names(self):
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        named = {(n["role"]["value"], n.get("name", {}).get("value")) for n in nodes if "role" in n}
+        for role, name in (("textbox", "Text"), ("textbox", "Ciphertext text"), ("textbox", "Decrypted text"),
+                           ("button", "Encrypt"), ("button", "Decrypt")):
+            self.assertIn((role, name), named)
+
+    def test_a_long_paste_is_taken_whole(self):
+        text = "\u00e9" + "0123456789" * 5000
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})  # as a paste puts it in place of the selection
+        self.assertEqual(self.value("Edit1"), text)
+        self.keys(Keys.TAB, Keys.TAB, Keys.TAB, Keys.SPACE)
+        self.assertEqual(self.value("Edit2"), self.js("return textcipher.encrypt(arguments[0])", text))
+
+    def test_one_file_that_forbids_connections(self):
+        self.assertLessEqual(os.path.getsize(PAGE), 300 * 1024)
+        policy = self.js("return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
+        self.assertIn("connect-src 'none'", policy)
+        self.assertIn("default-src 'none'", policy)
+        self.assertEqual(self.js("return [...document.querySelectorAll('[src], link[href]')].length"), 0)
+
     def test_no_request_but_the_page(self):
         requests = [json.loads(entry["message"])["message"] for entry in self.driver.get_log("performance")]
         urls = {m["params"]["request"]["url"] for m in requests if m["method"] == "Network.requestWillBeSent"}

@@ -6,7 +6,9 @@ namespace textcipher::web {
 
 using emscripten::val;
 
-TApplication::TApplication(std::string title, val dialog) : title_(std::move(title)), dialog_(std::move(dialog)) {}
+TApplication::TApplication(std::string title, val dialog) : title_(std::move(title)), dialog_(std::move(dialog))
+{
+}
 
 bool TApplication::SetCharset(const std::string& name)
 {

@@ -143,7 +143,8 @@ TFormPage::TFormPage(const TFormDescription& description, const TCharset& charse
 
 TField& TFormPage::Field(std::string_view name)
 {
-    const auto found = std::find_if(edits_.begin(), edits_.end(), [&](const TEdit& edit) { return edit.Name() == name; });
+    const auto found =
+        std::find_if(edits_.begin(), edits_.end(), [&](const TEdit& edit) { return edit.Name() == name; });
     if (found == edits_.end())
         throw std::logic_error("no field " + std::string(name) + " on " + std::string(description_.name));
     return *found;
