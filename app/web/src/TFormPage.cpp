@@ -11,10 +11,6 @@ using emscripten::val;
 
 namespace {
 
-// The designed platform's frame: its outer size less its client area.
-constexpr int DesignedFrameWidth = 8;
-constexpr int DesignedFrameHeight = 27;
-
 std::string Pixels(int length)
 {
     return std::to_string(length) + "px";
@@ -100,8 +96,9 @@ TFormPage::TFormPage(const TFormDescription& description, const TCharset& charse
     form.call<void>("appendChild", caption);
     val client = Create("div", "client");
     val style = client["style"];
-    style.set("width", Pixels(description.bounds.width - DesignedFrameWidth));
-    style.set("height", Pixels(description.bounds.height - DesignedFrameHeight));
+    const TRect clientRect = DesignedClientRect(description);
+    style.set("width", Pixels(clientRect.width));
+    style.set("height", Pixels(clientRect.height));
     style.set("backgroundColor", std::string(SystemColor(description.color)));
     style.set("color", std::string(SystemColor(description.font.color)));
     style.set("font", DesignedFont(description.font));
