@@ -180,13 +180,20 @@ class Form(PageCase):
 
 
 class Phone(PageCase):
-    width = 390
+    # Chromium's window is at least 500 pixels wide; a phone's viewport is
+    # emulated.
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
 
     def test_every_control_visible(self):
+        self.assertEqual(self.js("return document.documentElement.clientWidth"), 390)
         inside = self.js("""const width = document.documentElement.clientWidth;
-            return [...document.querySelectorAll('.form input, .form button')].map((e) => {
+            return [...document.querySelectorAll('.form, .form input, .form button')].map((e) => {
               const r = e.getBoundingClientRect(); return r.left >= 0 && r.right <= width && r.width > 0; })""")
-        self.assertEqual(inside, [True] * 5)
+        self.assertEqual(inside, [True] * 6)
 
 
 class Api(PageCase):

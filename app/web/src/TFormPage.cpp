@@ -3,6 +3,7 @@
 #include "form/Layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace textcipher::web {
@@ -188,7 +189,9 @@ void TFormPage::Place(int viewportWidth, int viewportHeight) const
         // A phone: the whole form at the viewport's width, the same layout.
         style.set("left", Pixels(0));
         style.set("top", Pixels(0));
-        style.set("transform", "scale(" + std::to_string(static_cast<double>(viewportWidth) / outer.width) + ")");
+        // Rounded down in the six places the text keeps, so it never overhangs.
+        const double scale = std::floor(static_cast<double>(viewportWidth) * 1e6 / outer.width) / 1e6;
+        style.set("transform", "scale(" + std::to_string(scale) + ")");
         return;
     }
     const TPoint place = PlaceInside(outer, {0, 0, viewportWidth, viewportHeight});
