@@ -15,7 +15,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+from selenium.webdriver.support.ui import Select, WebDriverWait
 
 PAGE, LINUX_CLI, SCREENSHOTS = sys.argv[1:4]
 HELLO = "05000000FDF95B65B39675502AD10BD19081EFE2"  # the README's ciphertext text of "Hello"
@@ -140,6 +140,22 @@ class Form(PageCase):
                 self.assertEqual(self.focused(), "decrypt")
                 self.assertEqual(self.value("Edit3"), "Edit3")
                 ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB * 3).key_up(Keys.SHIFT).perform()
+
+    def test_a_field_holds_what_the_character_set_carries(self):
+        self.addCleanup(self.js, "localStorage.clear()")
+        self.js("document.getElementById('settings').open = true")
+        Select(self.driver.find_element(By.ID, "encoding")).select_by_visible_text("windows-1252")
+        self.driver.find_element(By.ID, "Edit1").click()
+        self.keys(Keys.END)
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": "\u6f22\u20ac"})
+        self.assertEqual(self.value("Edit1"), "Edit1?\u20ac")
+        self.driver.find_element(By.ID, "encrypt").click()
+        self.assertEqual(self.value("Edit2"),
+                         self.js("return textcipher.encrypt('Edit1?\u20ac', {encoding: 'windows-1252'})"))
+        # The choice outlives the page; the key text is never kept.
+        self.driver.refresh()
+        WebDriverWait(self.driver, 30).until(lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+        self.assertEqual(self.value("encoding"), "windows-1252")
 
     def test_accessible_names(self):
         names = self.js("return [...document.querySelectorAll('.form input, .form button')]"
