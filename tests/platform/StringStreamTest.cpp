@@ -41,7 +41,9 @@ TEST(StringStream, ReadDeliversWhatRemains)
         EXPECT_EQ(stream.Read(buffer, c.count), c.delivered) << "position " << c.position << " count " << c.count;
         EXPECT_EQ(stream.Position(), c.position + c.delivered);
         if (c.delivered > 0) {
-            EXPECT_EQ(std::string(buffer, c.delivered), SampleBytes.substr(c.position, c.delivered));
+            const auto delivered = static_cast<std::size_t>(c.delivered);
+            EXPECT_EQ(std::string(buffer, delivered),
+                      SampleBytes.substr(static_cast<std::size_t>(c.position), delivered));
         }
     }
 }

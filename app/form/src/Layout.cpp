@@ -5,6 +5,14 @@
 
 namespace textcipher {
 
+namespace {
+
+// The designed platform's frame: its outer size less its client area.
+constexpr int DesignedFrameWidth = 8;
+constexpr int DesignedFrameHeight = 27;
+
+}  // namespace
+
 std::vector<const TControlDescription*> InTabOrder(const TFormDescription& description)
 {
     std::vector<const TControlDescription*> controls;
@@ -28,6 +36,11 @@ TRect ScaledRect(const TRect& rect, int textHeight, int designedTextHeight)
             ScaledLength(rect.top, textHeight, designedTextHeight),
             ScaledLength(rect.width, textHeight, designedTextHeight),
             ScaledLength(rect.height, textHeight, designedTextHeight)};
+}
+
+TRect DesignedClientRect(const TFormDescription& description)
+{
+    return {0, 0, description.bounds.width - DesignedFrameWidth, description.bounds.height - DesignedFrameHeight};
 }
 
 TPoint PlaceInside(const TRect& window, const TRect& available)

@@ -16,10 +16,6 @@ namespace textcipher::qt {
 
 namespace {
 
-// The designed platform's frame: its outer size less its client area.
-constexpr int DesignedFrameWidth = 8;
-constexpr int DesignedFrameHeight = 27;
-
 QString FromView(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -93,9 +89,7 @@ TFormWindow::TFormWindow(const TFormDescription& description, const TCharset& ch
         previous = widget;
     }
 
-    const TRect client = {0, 0, description.bounds.width - DesignedFrameWidth,
-                          description.bounds.height - DesignedFrameHeight};
-    resize(scaled(client).size());
+    resize(scaled(DesignedClientRect(description)).size());
     const QRect outer = scaled(description.bounds);
     const QScreen* screen = QGuiApplication::screenAt(outer.topLeft());
     if (screen == nullptr)

@@ -1,4 +1,5 @@
 #include "CharsetConversion.h"
+#include "IconvNames.h"
 
 #include <iconv.h>
 #include <algorithm>
@@ -16,7 +17,7 @@ using IconvHandle = std::unique_ptr<void, IconvCloser>;
 
 IconvHandle Open(const std::string& to, const std::string& from)
 {
-    const iconv_t handle = iconv_open(to.c_str(), from.c_str());
+    const iconv_t handle = iconv_open(IconvName(to).c_str(), IconvName(from).c_str());
     if (handle == reinterpret_cast<iconv_t>(-1))
         return nullptr;
     return IconvHandle(handle);
@@ -40,13 +41,20 @@ std::size_t OneByte(std::string_view)
 struct Replacement {
     std::string_view text;
     std::size_t (*skip)(std::string_view rest);
+    // The input is UTF-8, so pieces can end between its characters.
+    bool utf8Input;
     // Into a set with shift states (ISO-2022-JP) the converter first goes
     // back to ASCII, or "?" would be read as half of a two-byte character.
     bool shiftBack;
 };
 
-constexpr Replacement QuestionMark{"?", Utf8CharacterLength, true};
-constexpr Replacement ReplacementCharacter{"\xEF\xBF\xBD", OneByte, false};
+constexpr Replacement QuestionMark{"?", Utf8CharacterLength, true, true};
+constexpr Replacement ReplacementCharacter{"\xEF\xBF\xBD", OneByte, false, false};
+
+bool IsUtf8Trail(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
 
 // Writes what takes the converter back to its initial shift state.
 void ShiftBack(iconv_t cd, std::string& output, std::size_t& used)
@@ -63,13 +71,14 @@ void ShiftBack(iconv_t cd, std::string& output, std::size_t& used)
 }
 
 // Converts the whole input, with the replacement for what iconv cannot take.
-std::string Convert(const IconvHandle& handle, std::string_view input, const Replacement& replacement)
+// substituted is set where iconv wrote a character of its own choice for one
+// the set lacks and only counted it (musl writes "*").
+std::string ConvertInPieces(iconv_t cd, std::string_view input, const Replacement& replacement, bool& substituted)
 {
     // glibc converts all the input it is given into a buffer of its own
     // before it finds the first character it cannot take; in pieces the
     // work stays linear however many such characters there are.
     constexpr std::size_t Piece = 256;
-    auto* cd = static_cast<iconv_t>(handle.get());
     std::string output(input.size() * 2 + 16, '\0');
     char* in = const_cast<char*>(input.data());
     std::size_t inLeft = input.size();
@@ -77,13 +86,17 @@ std::string Convert(const IconvHandle& handle, std::string_view input, const Rep
     while (inLeft > 0) {
         char* out = output.data() + used;
         std::size_t outLeft = output.size() - used;
-        const std::size_t piece = std::min(inLeft, Piece);
+        std::size_t piece = std::min(inLeft, Piece);
+        while (replacement.utf8Input && piece < inLeft && IsUtf8Trail(in[piece]))
+            ++piece;
         std::size_t pieceLeft = piece;
         const std::size_t result = iconv(cd, &in, &pieceLeft, &out, &outLeft);
         inLeft -= piece - pieceLeft;
         used = output.size() - outLeft;
-        if (result != static_cast<std::size_t>(-1))
+        if (result != static_cast<std::size_t>(-1)) {
+            substituted = substituted || result > 0;
             continue;
+        }
         if (errno == E2BIG) {
             output.resize(output.size() * 2 + 16);
             continue;
@@ -106,6 +119,46 @@ std::string Convert(const IconvHandle& handle, std::string_view input, const Rep
     ShiftBack(cd, output, used);
     output.resize(used);
     return output;
+}
+
+// One character at a time, so that each one iconv only counts as replaced
+// becomes a "?" of ours.
+std::string ConvertByCharacter(iconv_t cd, std::string_view input)
+{
+    std::string output;
+    std::string one(32, '\0');
+    while (!input.empty()) {
+        const std::size_t length = std::min(Utf8CharacterLength(input), input.size());
+        char* in = const_cast<char*>(input.data());
+        std::size_t inLeft = length;
+        char* out = one.data();
+        std::size_t outLeft = one.size();
+        const std::size_t result = iconv(cd, &in, &inLeft, &out, &outLeft);
+        if (result == 0) {
+            output.append(one.data(), one.size() - outLeft);
+        } else {
+            std::size_t used = 0;
+            ShiftBack(cd, one, used);
+            output.append(one.data(), used);
+            output += '?';
+        }
+        input.remove_prefix(length);
+    }
+    std::size_t used = 0;
+    ShiftBack(cd, one, used);
+    output.append(one.data(), used);
+    return output;
+}
+
+std::string Convert(const IconvHandle& handle, std::string_view input, const Replacement& replacement)
+{
+    auto* cd = static_cast<iconv_t>(handle.get());
+    bool substituted = false;
+    std::string output = ConvertInPieces(cd, input, replacement, substituted);
+    if (!substituted || !replacement.utf8Input)
+        return output;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return ConvertByCharacter(cd, input);
 }
 
 }  // namespace

@@ -17,6 +17,11 @@ std::vector<const TControlDescription*> InTabOrder(const TFormDescription& descr
 int ScaledLength(int length, int textHeight, int designedTextHeight);
 TRect ScaledRect(const TRect& rect, int textHeight, int designedTextHeight);
 
+// The client area of the designed window at the origin: its outer size
+// less the designed platform's frame, for hosts whose toolkit draws a frame
+// of its own.
+TRect DesignedClientRect(const TFormDescription& description);
+
 // Where a window whose outer rectangle is window goes so that it lies inside
 // available: where it is when it fits, else moved just enough; a window
 // larger than available starts at its top or left edge.

@@ -1,0 +1,79 @@
+#pragma once
+
+// The page's host of a form: the controls are the page's own elements, an
+// <input> per edit and a <button> per button, inside a panel drawn as the
+// designed window.
+
+#include "form/Form.h"
+#include "form/HostedForm.h"
+
+#include <emscripten/val.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textcipher::web {
+
+// An element of the page as a click's sender.
+class TControl : public TObject {
+public:
+    explicit TControl(emscripten::val element) : element_(std::move(element)) {}
+    std::string Name() const override;
+    // A handle of the element (a copy refers to the same one).
+    emscripten::val Element() const { return element_; }
+
+private:
+    emscripten::val element_;
+};
+
+// A single-line <input>: no length limit; the browser selects its whole text
+// when it is entered from the keyboard, and leaves a click's caret alone.
+class TEdit final : public TControl, public TField {
+public:
+    using TControl::TControl;
+    std::string Name() const override { return TControl::Name(); }
+    std::string Utf8Text() const override;
+    void SetUtf8Text(std::string_view utf8) override;
+    void SelectAll() override;
+};
+
+// The panel with the description's caption, colour and font, its controls
+// created in tab order at their designed bounds (CSS pixels are the
+// description's 96 dpi). Its fields carry what enters them in charset, which
+// outlives it.
+class TFormPage : public TFormHost {
+public:
+    TFormPage(const TFormDescription& description, const TCharset& charset, emscripten::val panel);
+    virtual ~TFormPage() = default;
+    TFormPage(const TFormPage&) = delete;
+    TFormPage& operator=(const TFormPage&) = delete;
+
+    TField& Field(std::string_view name) override;
+    void BindClick(std::string_view button, std::function<void(TObject& sender)> handler) override;
+    void Focus(std::string_view control) override;
+
+    // A click on the button of that name, as the page's script reports it.
+    void Click(const std::string& button) noexcept;
+    // What an edit holds of the text that entered it: see CarriedText.
+    std::string Carried(const std::string& utf8) const;
+    // Places the panel inside a viewport of that size (PlaceInside), scaled
+    // down to its width where it is narrower than the form.
+    void Place(int viewportWidth, int viewportHeight) const;
+
+private:
+    const TFormDescription& description_;
+    const TCharset& charset_;
+    emscripten::val panel_;
+    std::vector<TEdit> edits_;
+    std::vector<TControl> buttons_;
+    std::map<std::string, std::function<void(TObject& sender)>, std::less<>> clicks_;
+};
+
+// A form on the page.
+template <class Form>
+using TWebForm = THostedForm<TFormPage, Form>;
+
+}  // namespace textcipher::web

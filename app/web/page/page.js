@@ -1,0 +1,61 @@
+// The page's part of the host: the toolkit's event loop, reporting clicks,
+// text entering a field and the viewport to the host, and the settings.
+const unpacked = () => {
+  const packed = Uint8Array.from(atob(textcipherWasm), (c) => c.charCodeAt(0));
+  const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Response(stream).arrayBuffer();
+};
+unpacked().then((wasm) => textcipherModule({ wasmBinary: new Uint8Array(wasm) }).ready).then((module) => {
+  const panel = document.getElementById('window');
+  const dialog = document.getElementById('failure');
+  const ok = dialog.querySelector('button');
+  ok.addEventListener('click', () => dialog.close());
+  // As in a message box, a click beside the button leaves the focus on it.
+  dialog.addEventListener('mousedown', (event) => { if (event.target !== ok) event.preventDefault(); });
+  dialog.addEventListener('close', () => {
+    if (dialog.returnFocus) dialog.returnFocus.focus();
+    dialog.returnFocus = null;
+  });
+  const page = new module.Page(decodeURIComponent(location.pathname), panel, dialog);
+  document.title = page.title();
+
+  const keyText = document.getElementById('keyText');
+  const emptyKeyText = document.getElementById('emptyKeyText');
+  // null: no key text set, so the default; the key text is never stored.
+  const keyTextSetting = () => (emptyKeyText.checked ? '' : keyText.value === '' ? null : keyText.value);
+  keyText.addEventListener('input', () => { if (keyText.value !== '') emptyKeyText.checked = false; });
+  for (const button of panel.querySelectorAll('.form button')) {
+    button.addEventListener('click', () => page.click(button.id, keyTextSetting()));
+  }
+  for (const edit of panel.querySelectorAll('.form input')) {
+    edit.addEventListener('input', () => {
+      const carried = page.carried(edit.value);
+      if (carried === edit.value) return;
+      const end = carried.length - (edit.value.length - edit.selectionEnd);
+      edit.value = carried;
+      edit.setSelectionRange(end, end);
+    });
+  }
+
+  const encoding = document.getElementById('encoding');
+  const remembered = (() => { try { return localStorage.getItem('textcipher.encoding'); } catch { return null; } })();
+  if (remembered !== null && [...encoding.options].some((option) => option.value === remembered)) {
+    encoding.value = remembered;
+    if (!page.setCharset(remembered)) encoding.value = '';
+  }
+  let taken = encoding.value;
+  encoding.addEventListener('change', () => {
+    if (!page.setCharset(encoding.value)) {
+      encoding.value = taken;
+      return;
+    }
+    taken = encoding.value;
+    try { localStorage.setItem('textcipher.encoding', taken); } catch { /* a page without storage */ }
+  });
+
+  const place = () => page.place(document.documentElement.clientWidth, document.documentElement.clientHeight);
+  window.addEventListener('resize', place);
+  place();
+  window.textcipher = module.api;
+  document.documentElement.dataset.ready = 'true';
+});

@@ -1,0 +1,244 @@
+#!/usr/bin/python3
+"""The page in headless Chromium, opened from file:// and driven by real key
+events, and its module API against the Linux build's textcipher-cli.
+Usage: page-test.py PAGE LINUX_CLI SCREENSHOT_DIR"""
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select, WebDriverWait
+
+PAGE, LINUX_CLI, SCREENSHOTS = sys.argv[1:4]
+HELLO = "05000000FDF95B65B39675502AD10BD19081EFE2"  # the README's ciphertext text of "Hello"
+
+
+def start_chromium(profile, width, height=768):
+    options = webdriver.ChromeOptions()
+    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 f"--user-data-dir={profile}", f"--window-size={width},{height}"):
+        options.add_argument(flag)
+    options.binary_location = "/usr/bin/chromium"
+    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+class PageCase(unittest.TestCase):
+    """One Chromium with a fresh profile per class; each test opens the page
+    afresh, with the network log of its own loading only."""
+
+    width = 1024
+
+    @classmethod
+    def setUpClass(cls):
+        cls.profile = tempfile.TemporaryDirectory()
+        cls.driver = start_chromium(cls.profile.name, cls.width)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.profile.cleanup()
+
+    def setUp(self):
+        self.driver.get("about:blank")
+        self.driver.get_log("performance")
+        self.driver.get(pathlib.Path(PAGE).resolve().as_uri())
+        WebDriverWait(self.driver, 30).until(lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+
+    def tearDown(self):
+        os.makedirs(SCREENSHOTS, exist_ok=True)
+        self.driver.save_screenshot(os.path.join(SCREENSHOTS, self.id().rsplit(".", 1)[-1] + ".png"))
+
+    def js(self, script, *arguments):
+        return self.driver.execute_script(script, *arguments)
+
+    def focused(self):
+        return self.js("return document.activeElement.id")
+
+    def value(self, name):
+        return self.js("return document.getElementById(arguments[0]).value", name)
+
+    def keys(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def dialog(self):
+        return self.js("""const d = document.getElementById('failure');
+            return {open: d.open, modal: d.matches(':modal'), role: d.getAttribute('role'),
+                    caption: d.querySelector('.dialog-caption').textContent,
+                    text: d.querySelector('.dialog-text').textContent,
+                    focused: document.activeElement === d.querySelector('button')}""")
+
+
+class Form(PageCase):
+    def test_first_focus_selects_edit1(self):
+        self.assertEqual(self.focused(), "Edit1")
+        self.assertEqual(self.js("const e = document.activeElement; return [e.selectionStart, e.selectionEnd]"), [0, 5])
+        self.assertEqual(self.driver.title, "textcipher")
+        self.assertEqual([self.value(n) for n in ("Edit1", "Edit2", "Edit3")], ["Edit1", "Edit2", "Edit3"])
+
+    def test_tab_order_then_out_of_the_form(self):
+        order = []
+        for _ in range(5):
+            self.keys(Keys.TAB)
+            order.append(self.focused())
+        self.assertEqual(order[:4], ["Edit2", "Edit3", "encrypt", "decrypt"])
+        self.assertFalse(self.js("return document.querySelector('.form').contains(document.activeElement)"))
+
+    def test_keyboard_entry_selects_the_whole_text(self):
+        self.keys(Keys.TAB)
+        self.assertEqual(self.js("const e = document.activeElement; return [e.selectionStart, e.selectionEnd]"), [0, 5])
+
+    def test_type_encrypt_by_space_decrypt_by_enter(self):
+        self.keys("Hello")  # replaces the selected "Edit1"
+        self.assertEqual(self.value("Edit1"), "Hello")
+        self.keys(Keys.TAB, Keys.TAB, Keys.TAB, Keys.SPACE)
+        self.assertEqual(self.focused(), "encrypt")
+        self.assertEqual(self.value("Edit2"), HELLO)
+        self.keys(Keys.TAB, Keys.ENTER)
+        self.assertEqual(self.focused(), "decrypt")
+        self.assertEqual(self.value("Edit3"), "Hello")
+
+    def test_enter_and_escape_in_a_field_do_nothing(self):
+        self.keys(Keys.ENTER, Keys.ESCAPE)
+        self.assertEqual(self.focused(), "Edit1")
+        self.assertEqual([self.value(n) for n in ("Edit1", "Edit2", "Edit3")], ["Edit1", "Edit2", "Edit3"])
+        self.assertFalse(self.dialog()["open"])
+
+    def test_settings_key_text_and_character_set(self):
+        self.keys("Hello")
+        self.js("document.getElementById('settings').open = true")
+        self.driver.find_element(By.ID, "emptyKeyText").click()
+        self.driver.find_element(By.ID, "encrypt").click()
+        self.assertEqual(self.value("Edit2"), self.js("return textcipher.encrypt('Hello', {keyText: ''})"))
+        self.assertNotEqual(self.value("Edit2"), HELLO)
+
+    def test_failures_show_the_dialog_and_give_the_focus_back(self):
+        cases = [("12G4", "'0xG4' is not a valid integer value.", Keys.ENTER),
+                 ("0500000012", "Invalid buffer size for decryption.", Keys.ESCAPE),
+                 ("12G4", "'0xG4' is not a valid integer value.", Keys.SPACE)]
+        self.keys(Keys.TAB)  # into Edit2, its text selected
+        for ciphertext, message, close in cases:
+            with self.subTest(ciphertext=ciphertext, close=close):
+                self.assertEqual(self.focused(), "Edit2")
+                self.keys(ciphertext, Keys.TAB, Keys.TAB, Keys.TAB, Keys.ENTER)
+                self.assertEqual(self.dialog(), {"open": True, "modal": True, "role": "alertdialog",
+                                                 "caption": "textcipher", "text": message, "focused": True})
+                # The form cannot be used while the dialog is open.
+                ActionChains(self.driver).move_to_element(self.driver.find_element(By.ID, "Edit1")).click().perform()
+                self.assertTrue(self.dialog()["focused"])
+                self.keys(close)
+                self.assertFalse(self.dialog()["open"])
+                self.assertEqual(self.focused(), "decrypt")
+                self.assertEqual(self.value("Edit3"), "Edit3")
+                ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB * 3).key_up(Keys.SHIFT).perform()
+
+    def test_a_field_holds_what_the_character_set_carries(self):
+        self.addCleanup(self.js, "localStorage.clear()")
+        self.js("document.getElementById('settings').open = true")
+        Select(self.driver.find_element(By.ID, "encoding")).select_by_visible_text("windows-1252")
+        self.driver.find_element(By.ID, "Edit1").click()
+        self.keys(Keys.END)
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": "\u6f22\u20ac"})
+        self.assertEqual(self.value("Edit1"), "Edit1?\u20ac")
+        self.driver.find_element(By.ID, "encrypt").click()
+        self.assertEqual(self.value("Edit2"),
+                         self.js("return textcipher.encrypt('Edit1?\u20ac', {encoding: 'windows-1252'})"))
+        # The choice outlives the page; the key text is never kept.
+        self.driver.refresh()
+        WebDriverWait(self.driver, 30).until(lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+        self.assertEqual(self.value("encoding"), "windows-1252")
+
+    def test_accessible_names(self):
+        names = self.js("return [...document.querySelectorAll('.form input, .form button')]"
+                        ".map((e) => [e.id, e.getAttribute('aria-label')])")
+        self.assertEqual(names, [["Edit1", "Text"], ["Edit2", "Ciphertext text"], ["Edit3", "Decrypted text"],
+                                 ["encrypt", "Encrypt"], ["decrypt", "Decrypt"]])
+
+    def test_accessibility_tree_has_the_names(self):
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        named = {(n["role"]["value"], n.get("name", {}).get("value")) for n in nodes if "role" in n}
+        for role, name in (("textbox", "Text"), ("textbox", "Ciphertext text"), ("textbox", "Decrypted text"),
+                           ("button", "Encrypt"), ("button", "Decrypt")):
+            self.assertIn((role, name), named)
+
+    def test_a_long_paste_is_taken_whole(self):
+        text = "\u00e9" + "0123456789" * 5000
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})  # as a paste puts it in place of the selection
+        self.assertEqual(self.value("Edit1"), text)
+        self.keys(Keys.TAB, Keys.TAB, Keys.TAB, Keys.SPACE)
+        self.assertEqual(self.value("Edit2"), self.js("return textcipher.encrypt(arguments[0])", text))
+
+    def test_one_file_that_forbids_connections(self):
+        self.assertLessEqual(os.path.getsize(PAGE), 300 * 1024)
+        policy = self.js("return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
+        self.assertIn("connect-src 'none'", policy)
+        self.assertIn("default-src 'none'", policy)
+        self.assertEqual(self.js("return [...document.querySelectorAll('[src], link[href]')].length"), 0)
+
+    def test_no_request_but_the_page(self):
+        requests = [json.loads(entry["message"])["message"] for entry in self.driver.get_log("performance")]
+        urls = {m["params"]["request"]["url"] for m in requests if m["method"] == "Network.requestWillBeSent"}
+        self.assertEqual(urls, {pathlib.Path(PAGE).resolve().as_uri()})
+
+    def test_place_and_size(self):
+        form = self.js("const r = document.querySelector('.form').getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height]")
+        self.assertEqual(form, [192, 114, 495, 323])
+
+
+class Phone(PageCase):
+    # Chromium's window is at least 500 pixels wide; a phone's viewport is
+    # emulated.
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": True})
+
+    def test_every_control_visible(self):
+        self.assertEqual(self.js("return document.documentElement.clientWidth"), 390)
+        inside = self.js("""const width = document.documentElement.clientWidth;
+            return [...document.querySelectorAll('.form, .form input, .form button')].map((e) => {
+              const r = e.getBoundingClientRect(); return r.left >= 0 && r.right <= width && r.width > 0; })""")
+        self.assertEqual(inside, [True] * 6)
+
+
+class Api(PageCase):
+    def test_against_the_linux_build(self):
+        cases = [("Hello", "731", ""), ("", "731", ""), ("Gr\u00fc\u00dfe \u20ac", "Schl\u00fcssel", ""),
+                 ("Gr\u00fc\u00dfe \u20ac", "731", "windows-1252"), ("a\u6f22b", "", "windows-1252"),
+                 ("x" * 1000, "k", ""), ("\U0001F600", "731", "")]
+        for text, key_text, encoding in cases:
+            with self.subTest(text=text[:20], key_text=key_text, encoding=encoding):
+                environment = dict(os.environ, TEXTCIPHER_KEY_TEXT=key_text, TEXTCIPHER_ENCODING=encoding)
+                linux = subprocess.run([LINUX_CLI, "encrypt", text], env=environment, check=True,
+                                       capture_output=True, text=True).stdout.strip()
+                options = {"keyText": key_text, "encoding": encoding or "UTF-8"}
+                self.assertEqual(self.js("return textcipher.encrypt(arguments[0], arguments[1])", text, options),
+                                 linux)
+                self.assertEqual(self.js("return textcipher.decrypt(arguments[0], arguments[1])", linux, options),
+                                 text if encoding == "" else
+                                 self.js("return textcipher.decrypt(textcipher.encrypt(arguments[0], arguments[1]),"
+                                         " arguments[1])", text, options))
+        self.assertEqual(self.js("return textcipher.encrypt('Hello')"), HELLO)
+
+    def test_failures_throw_errors_with_the_message(self):
+        for ciphertext, message in (("12G4", "'0xG4' is not a valid integer value"),
+                                    ("0500000012", "Invalid buffer size for decryption")):
+            with self.subTest(ciphertext=ciphertext):
+                self.assertEqual(self.js("try { textcipher.decrypt(arguments[0]); return null; }"
+                                         " catch (e) { return [e instanceof Error, e.message]; }", ciphertext),
+                                 [True, message])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
