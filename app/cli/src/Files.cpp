@@ -91,7 +91,8 @@ bool TRecordReader::Next(std::span<char>& record)
     return true;
 }
 
-TOutputFile::TOutputFile(int fd) : fd_(fd), piece_(std::make_unique_for_overwrite<char[]>(PieceSize))
+// The piece is left unset: each byte is written before it goes out.
+TOutputFile::TOutputFile(int fd) : fd_(fd), piece_(new char[PieceSize])
 {
 }
 
