@@ -453,6 +453,80 @@ TEST_F(Win32Form, RunEndsWithTheLoopsExitCode)
     EXPECT_EQ(application_->Run(SW_SHOWNORMAL), 5);
 }
 
+// Refuses, on this thread and for as long as it lives, to create any window
+// of one class, as the system refuses a control it cannot make.
+class RefusedWindowClass {
+public:
+    explicit RefusedWindowClass(const wchar_t* className)
+    {
+        refused_ = className;
+        hook_ = SetWindowsHookExW(WH_CBT, &RefusedWindowClass::Hook, nullptr, GetCurrentThreadId());
+    }
+    ~RefusedWindowClass()
+    {
+        UnhookWindowsHookEx(hook_);
+        refused_ = nullptr;
+    }
+    RefusedWindowClass(const RefusedWindowClass&) = delete;
+    RefusedWindowClass& operator=(const RefusedWindowClass&) = delete;
+
+    bool Installed() const { return hook_ != nullptr; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND && refused_ != nullptr && ClassName(reinterpret_cast<HWND>(wParam)) == refused_)
+            return 1;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline const wchar_t* refused_ = nullptr;
+    HHOOK hook_ = nullptr;
+};
+
+std::vector<HWND> ThreadWindows()
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+// A form whose construction fails once its window exists (the system makes
+// its fields, then refuses its first button) leaves no window behind, and no
+// window whose messages reach the object that is gone; the application makes
+// its form afterwards as ever.
+TEST(Win32FormConstruction, FailingAfterTheWindowExistsLeavesNoWindow)
+{
+    testsupport::SetEnvironment("TEXTCIPHER_ENCODING", std::nullopt);
+    TApplication application;
+    ASSERT_TRUE(application.Initialize());
+    {
+        const RefusedWindowClass refused(L"Button");
+        ASSERT_TRUE(refused.Installed());
+        EXPECT_THROW(application.CreateForm<TForm1>(), std::runtime_error);
+    }
+    EXPECT_EQ(FindWindowW(L"TForm1", nullptr), nullptr);
+    // What a window hears in its life, sent to whatever window is left.
+    for (HWND window : ThreadWindows()) {
+        SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+        SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
+    }
+    EXPECT_EQ(application.ProcessMessages(), std::nullopt);
+    EXPECT_EQ(FindWindowW(L"TForm1", nullptr), nullptr);
+    EXPECT_TRUE(IsWindow(application.Handle()));
+
+    auto& form = application.CreateForm<TForm1>();
+    EXPECT_EQ(FindWindowW(L"TForm1", nullptr), form.Handle());
+    EXPECT_EQ(Utf8TextByMessage(form.Control("Edit1")), "Edit1");
+}
+
 // The shared rule (tests/form) with "\\" and the system's case mapping.
 TEST(Win32Application, TitleRule)
 {

@@ -6,6 +6,7 @@
 #include "form/Form.h"
 #include "form/HostedForm.h"
 #include "win32/Controls.h"
+#include "win32/Window.h"
 
 #include <windows.h>
 
@@ -23,14 +24,11 @@ namespace textcipher::win32 {
 // there; otherwise it moves by PlaceInside. At first activation the focus is
 // where FocusFirstControl puts it; later activations give the focus back
 // where it was.
-class TFormWindow : public TFormHost {
+class TFormWindow : public TFormHost, public TWindow<TFormWindow> {
 public:
     TFormWindow(const TFormDescription& description, const TCharset& charset, HWND owner, HICON icon);
-    virtual ~TFormWindow();
-    TFormWindow(const TFormWindow&) = delete;
-    TFormWindow& operator=(const TFormWindow&) = delete;
+    virtual ~TFormWindow() = default;
 
-    HWND Handle() const { return handle_; }
     // The height of "0" in the window's font, against which the layout scales.
     int TextHeight() const { return textHeight_; }
     HWND Control(std::string_view name) const;
@@ -47,7 +45,8 @@ private:
         void operator()(HFONT font) const { DeleteObject(font); }
     };
 
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend TWindow<TFormWindow>;
+
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // The control of that name, or of that window; nullptr for none.
     TControl* Find(std::string_view name) const;
@@ -58,7 +57,6 @@ private:
     const TCharset& charset_;
     std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
     int textHeight_ = 0;
-    HWND handle_ = nullptr;
     std::vector<std::unique_ptr<TControl>> controls_;  // in tab order
     HWND lastFocus_ = nullptr;
     bool activatedBefore_ = false;
