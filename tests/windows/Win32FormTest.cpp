@@ -415,6 +415,61 @@ TEST_F(Win32Form, Keyboard)
     EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), "Edit1");
 }
 
+// The thick border of the default button goes with the focus, as in a
+// dialog: on a push button that has the focus (where Enter presses it), on no
+// button while a field has it (where Enter does nothing), however the focus
+// came there.
+TEST_F(Win32Form, DefaultButtonLookFollowsTheFocus)
+{
+    const auto withLook = [&] {
+        std::vector<std::string> buttons;
+        for (const char* name : {"encrypt", "decrypt"}) {
+            HWND button = Control(name);
+            const bool style = (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+            const bool code = (SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+            EXPECT_EQ(style, code) << name;
+            if (style)
+                buttons.emplace_back(name);
+        }
+        return buttons;
+    };
+    const auto click = [&](const char* name) {
+        PostMessageW(Control(name), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        PostMessageW(Control(name), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+        Pump();
+        EXPECT_EQ(GetFocus(), Control(name));
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(withLook(), Names{});
+    SetFocus(Control("Edit3"));
+    Key(Control("Edit3"), VK_TAB);
+    ASSERT_EQ(GetFocus(), Control("encrypt"));
+    EXPECT_EQ(withLook(), Names{"encrypt"});
+    click("Edit1");
+    EXPECT_EQ(withLook(), Names{});
+    SetText(Control("Edit2"), textcipher::EncryptTextToHex("clicked", "731"));
+    click("decrypt");
+    EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), "clicked");
+    EXPECT_EQ(withLook(), Names{"decrypt"});
+    Key(Control("decrypt"), VK_TAB);
+    ASSERT_EQ(GetFocus(), Control("Edit1"));
+    EXPECT_EQ(withLook(), Names{});
+    click("encrypt");
+    EXPECT_EQ(withLook(), Names{"encrypt"});
+    // Enter presses the button that shows it.
+    SetText(Control("Edit1"), "by Enter");
+    Key(Control("encrypt"), VK_RETURN);
+    EXPECT_EQ(Utf8TextByMessage(Control("Edit2")), textcipher::EncryptTextToHex("by Enter", "731"));
+    EXPECT_EQ(withLook(), Names{"encrypt"});
+    // A box of a failing command takes the focus for a while, and gives it
+    // back with the look.
+    SetText(Control("Edit2"), "");
+    SetFocus(Control("decrypt"));
+    ASSERT_EQ(ClickExpectingBoxes("decrypt").size(), 1u);
+    EXPECT_EQ(GetFocus(), Control("decrypt"));
+    EXPECT_EQ(withLook(), Names{"decrypt"});
+}
+
 // A click in a field puts the caret there and selects nothing.
 TEST_F(Win32Form, MouseEntryKeepsTheSelectionEmpty)
 {

@@ -86,6 +86,7 @@ TFormWindow::TFormWindow(const TFormDescription& description, const TCharset& ch
             controls_.push_back(std::make_unique<TEdit>(child, std::string(control->name)));
         else
             controls_.push_back(std::make_unique<TButton>(child, std::string(control->name)));
+        controls_.back()->OnEnter = [this](TControl& entered) { ShowDefaultLook(entered); };
     }
 }
 
@@ -134,6 +135,17 @@ void TFormWindow::Focus(std::string_view control)
     SetFocus(found->Handle());
 }
 
+void TFormWindow::ShowDefaultLook(const TControl& focus)
+{
+    for (const auto& control : controls_) {
+        if (dynamic_cast<const TButton*>(control.get()) == nullptr)
+            continue;
+        const bool shown = (GetWindowLongW(control->Handle(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        if (shown != (control.get() == &focus))
+            SendMessageW(control->Handle(), BM_SETSTYLE, shown ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON, TRUE);
+    }
+}
+
 void TFormWindow::Activated()
 {
     if (activatedBefore_ && lastFocus_ != nullptr && IsWindow(lastFocus_)) {
@@ -158,6 +170,15 @@ LRESULT TFormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 from = nullptr;
             if (TButton* button = from != nullptr ? ButtonOf(from) : nullptr)
                 button->Click();
+            return 0;
+        }
+        case DM_GETDEFID: {
+            // As in a dialog without a default button: the focused push
+            // button is the default, so that the dialog keyboard's own
+            // change of focus keeps its look.
+            HWND focus = GetFocus();
+            if (focus != nullptr && ButtonOf(focus) != nullptr)
+                return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
             return 0;
         }
         case WM_ACTIVATE:

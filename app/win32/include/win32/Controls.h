@@ -1,7 +1,8 @@
 #pragma once
 
 // The native controls of a form on Win32: an EDIT field and a push BUTTON,
-// each a child window of the form's window.
+// each a child window of the form's window, subclassed to hear its messages
+// before the system's control does.
 
 #include "form/Form.h"
 
@@ -14,15 +15,27 @@ namespace textcipher::win32 {
 
 class TControl {
 public:
-    TControl(HWND handle, std::string name) : handle_(handle), name_(std::move(name)) {}
-    virtual ~TControl() = default;
+    TControl(HWND handle, std::string name);
+    virtual ~TControl();
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
 
     HWND Handle() const { return handle_; }
     const std::string& ControlName() const { return name_; }
 
+    // Called once the control has taken the focus.
+    std::function<void(TControl& control)> OnEnter;
+
+protected:
+    // The control's own answer to a message, before the system control's
+    // (Default). A failure that leaves it drops the message with a beep.
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const;
+
 private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                      DWORD_PTR self);
+
     HWND handle_;
     std::string name_;
 };

@@ -52,6 +52,8 @@ private:
     TControl* Find(std::string_view name) const;
     TButton* ButtonOf(HWND window) const;
     void Activated();
+    // The default button's border on focus when it is a button, else on none.
+    void ShowDefaultLook(const TControl& focus);
 
     const TFormDescription& description_;
     const TCharset& charset_;
