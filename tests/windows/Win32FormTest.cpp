@@ -315,7 +315,7 @@ TEST_F(Win32Form, Geometry)
 }
 
 // Texts become bytes in the ANSI code page (1252 under Wine here); the
-// decrypted text shows in Edit3 as it was typed. A ciphertext text of more
+// decrypted text shows in Edit3 as Edit1 holds it. A ciphertext text of more
 // than 30,000 and of more than 32,767 characters fits in a field.
 TEST_F(Win32Form, RoundTrips)
 {
@@ -350,7 +350,126 @@ TEST_F(Win32Form, RoundTrips)
         }
         Click("decrypt");
         EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), c.shownBack);
-        EXPECT_EQ(Utf8TextByMessage(Control("Edit1")), c.text);
+        EXPECT_EQ(Utf8TextByMessage(Control("Edit1")), c.shownBack);
+    }
+}
+
+void SetClipboardText(HWND owner, const std::wstring& text)
+{
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    ASSERT_NE(memory, nullptr);
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+    CloseClipboard();
+}
+
+// Whatever way a text enters a field, the field holds it as the character
+// set carries it, a missing character (one outside the 16-bit range too)
+// as one "?" at once; so Edit3 shows after encrypt and decrypt exactly what
+// Edit1 shows, and the control's undo takes the entry back and again.
+TEST_F(Win32Form, FieldsHoldWhatTheCharsetCarries)
+{
+    enum class Way { Typed, InputMethod, Paste, CtrlV, ShiftInsert, Set, Replaced };
+    struct Case {
+        Way way;
+        const char* name;
+        const char* charset;
+        std::string text;  // UTF-8
+        std::string shown;
+        std::string bytes;
+    };
+    const std::string mixed = "\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1 \U0001F600 caf\u00e9 \u6f22\u5b57";
+    const std::pair<Way, const char*> ways[] = {
+        {Way::Typed, "typed"},
+        {Way::InputMethod, "input method"},
+        {Way::Paste, "WM_PASTE"},
+        {Way::CtrlV, "Ctrl+V"},
+        {Way::ShiftInsert, "Shift+Insert"},
+        {Way::Set, "WM_SETTEXT"},
+        {Way::Replaced, "EM_REPLACESEL"},
+    };
+    std::vector<Case> cases;
+    const auto everyWay = [&](const char* charset, const std::string& text, const std::string& shown,
+                              const std::string& bytes) {
+        for (const auto& [way, name] : ways)
+            cases.push_back({way, name, charset, text, shown, bytes});
+    };
+    // clang-format off
+    everyWay("windows-1252", "Gr\u00fc\u00dfe \u20ac", "Gr\u00fc\u00dfe \u20ac", "Gr\xFC\xDF" "e \x80");
+    everyWay("windows-1252", mixed,                  "???????? ? caf\u00e9 ??", "???????? ? caf\xE9 ??");
+    everyWay("windows-1252", "a\U0001F600b",          "a?b",                    "a?b");
+    // A pasted text is taken up to its first line break, whether the field
+    // changes it or the control pastes it itself.
+    for (const Way way : {Way::Paste, Way::CtrlV}) {
+        cases.push_back({way, "two lines", "windows-1252", "a\u6f22\r\nb", "a?", "a?"});
+        cases.push_back({way, "two lines", "windows-1252", "ab\r\ncd",     "ab", "ab"});
+    }
+    everyWay("cp932",        "\u3042\u00e9\u6f22",    "\u3042?\u6f22",          "\x82\xA0?\x8A\xBF");
+    everyWay("UTF-8",        mixed,                  mixed,                    mixed);
+    // clang-format on
+    const char* openWith = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + c.charset + ", " + c.text);
+        if (openWith == nullptr || std::string_view(openWith) != c.charset) {
+            testsupport::SetEnvironment("TEXTCIPHER_ENCODING", c.charset);
+            OpenForm();
+            openWith = c.charset;
+        }
+        HWND edit = Control("Edit1");
+        SetText(edit, "");
+        SetFocus(edit);
+        const std::wstring wide = platform::Utf8ToWide(c.text);
+        switch (c.way) {
+            case Way::Typed:
+            case Way::InputMethod:
+                for (const wchar_t unit : wide)
+                    PostMessageW(edit, c.way == Way::Typed ? WM_CHAR : WM_IME_CHAR, unit, 1);
+                break;
+            case Way::Paste:
+                SetClipboardText(form_, wide);
+                PostMessageW(edit, WM_PASTE, 0, 0);
+                break;
+            case Way::CtrlV:
+                SetClipboardText(form_, wide);
+                PostMessageW(edit, WM_CHAR, 0x16, 1);
+                break;
+            case Way::ShiftInsert: {
+                SetClipboardText(form_, wide);
+                BYTE keys[256] = {};
+                GetKeyboardState(keys);
+                keys[VK_SHIFT] = 0x80;
+                SetKeyboardState(keys);
+                SendMessageW(edit, WM_KEYDOWN, VK_INSERT, 1);
+                keys[VK_SHIFT] = 0;
+                SetKeyboardState(keys);
+                break;
+            }
+            case Way::Set:
+                SetText(edit, c.text);
+                break;
+            case Way::Replaced:
+                SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+                break;
+        }
+        Pump();
+        EXPECT_EQ(Utf8TextByMessage(edit), c.shown);
+        Click("encrypt");
+        EXPECT_EQ(Utf8TextByMessage(Control("Edit2")), textcipher::EncryptTextToHex(c.bytes, "731"));
+        Click("decrypt");
+        EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), c.shown);
+        if (c.way == Way::Set) {
+            EXPECT_EQ(SendMessageW(edit, EM_CANUNDO, 0, 0), FALSE);
+            continue;
+        }
+        // The control's one step of undo, back to the empty field, and undone.
+        EXPECT_NE(SendMessageW(edit, EM_CANUNDO, 0, 0), FALSE);
+        SendMessageW(edit, EM_UNDO, 0, 0);
+        EXPECT_EQ(Utf8TextByMessage(edit), "");
+        SendMessageW(edit, EM_UNDO, 0, 0);
+        EXPECT_EQ(Utf8TextByMessage(edit), c.shown);
     }
 }
 

@@ -83,7 +83,7 @@ TFormWindow::TFormWindow(const TFormDescription& description, const TCharset& ch
             throw std::runtime_error("cannot create the control " + std::string(control->name));
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         if (edit)
-            controls_.push_back(std::make_unique<TEdit>(child, std::string(control->name)));
+            controls_.push_back(std::make_unique<TEdit>(child, std::string(control->name), charset_));
         else
             controls_.push_back(std::make_unique<TButton>(child, std::string(control->name)));
         controls_.back()->OnEnter = [this](TControl& entered) { ShowDefaultLook(entered); };
