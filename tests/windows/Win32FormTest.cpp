@@ -18,8 +18,13 @@
 
 #include <windows.h>
 
+#include <initguid.h>
+
+#include <oleacc.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -587,6 +592,76 @@ TEST_F(Win32Form, DefaultButtonLookFollowsTheFocus)
     ASSERT_EQ(ClickExpectingBoxes("decrypt").size(), 1u);
     EXPECT_EQ(GetFocus(), Control("decrypt"));
     EXPECT_EQ(withLook(), Names{"decrypt"});
+}
+
+// What a screen reader hears as the name of control; nothing when the
+// system gives none.
+std::optional<std::wstring> AccessibleName(HWND control)
+{
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible))) ||
+        accessible == nullptr)
+        return std::nullopt;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::optional<std::wstring> result;
+    if (accessible->get_accName(self, &name) == S_OK && name != nullptr)
+        result.emplace(name, SysStringLen(name));
+    SysFreeString(name);
+    accessible->Release();
+    return result;
+}
+
+// Why this system hands no annotated name to a screen reader, tried on a
+// window of the test's own; empty when it does.
+std::string WhyNoAnnotatedNames()
+{
+    HWND probe = CreateWindowExW(0, L"BUTTON", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    if (probe == nullptr)
+        return "no window to try it on";
+    IAccPropServices* services = nullptr;
+    std::string why;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void**>(&services)))) {
+        why = "CLSID_AccPropServices cannot be created";
+    } else {
+        const HRESULT set =
+            services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, L"probe");
+        if (FAILED(set)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(set));
+            why = std::string("IAccPropServices::SetHwndPropStr answers ") + code;
+        } else if (AccessibleName(probe) != std::wstring(L"probe")) {
+            why = "get_accName does not give the annotated name";
+        }
+        MSAAPROPID name = PROPID_ACC_NAME;
+        services->ClearHwndProps(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &name, 1);
+        services->Release();
+    }
+    DestroyWindow(probe);
+    return why;
+}
+
+// Each control is announced by the description's accessible name, not as
+// "edit" or by its text.
+TEST_F(Win32Form, ControlsHaveTheDescribedAccessibleNames)
+{
+    const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ASSERT_TRUE(SUCCEEDED(apartment));
+    if (const std::string why = WhyNoAnnotatedNames(); !why.empty()) {
+        CoUninitialize();
+        // Wine 8 answers E_NOTIMPL (0x80004001).
+        GTEST_SKIP() << "this system's Active Accessibility keeps no annotated names: " << why;
+    }
+    for (const textcipher::TControlDescription& control : TForm1::Description.controls) {
+        const std::string name(control.name);
+        EXPECT_EQ(AccessibleName(Control(name.c_str())), platform::Utf8ToWide(control.accessibleName)) << name;
+    }
+    CoUninitialize();
 }
 
 // A click in a field puts the caret there and selects nothing.

@@ -87,6 +87,7 @@ TFormWindow::TFormWindow(const TFormDescription& description, const TCharset& ch
         else
             controls_.push_back(std::make_unique<TButton>(child, std::string(control->name)));
         controls_.back()->OnEnter = [this](TControl& entered) { ShowDefaultLook(entered); };
+        accessibleNames_.Name(child, control->accessibleName);
     }
 }
 

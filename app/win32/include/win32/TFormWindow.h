@@ -5,6 +5,7 @@
 
 #include "form/Form.h"
 #include "form/HostedForm.h"
+#include "win32/AccessibleNames.h"
 #include "win32/Controls.h"
 #include "win32/Window.h"
 
@@ -19,7 +20,8 @@ namespace textcipher::win32 {
 // by the height of "0" in it against the description's text height. The
 // window is owned by owner (the application window), has a sizeable frame
 // with system menu, minimise and maximise, the button-face background and
-// the icon given; its fields' text is in the font's colour. It keeps its
+// the icon given; its fields' text is in the font's colour, and each control
+// has the description's accessible name. It keeps its
 // scaled place where its scaled outer size fits on the screen's work area
 // there; otherwise it moves by PlaceInside. At first activation the focus is
 // where FocusFirstControl puts it; later activations give the focus back
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
     int textHeight_ = 0;
     std::vector<std::unique_ptr<TControl>> controls_;  // in tab order
+    TAccessibleNames accessibleNames_;
     HWND lastFocus_ = nullptr;
     bool activatedBefore_ = false;
     bool main_ = false;
