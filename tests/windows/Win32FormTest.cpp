@@ -18,8 +18,13 @@
 
 #include <windows.h>
 
+#include <initguid.h>
+
+#include <oleacc.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -315,7 +320,7 @@ TEST_F(Win32Form, Geometry)
 }
 
 // Texts become bytes in the ANSI code page (1252 under Wine here); the
-// decrypted text shows in Edit3 as it was typed. A ciphertext text of more
+// decrypted text shows in Edit3 as Edit1 holds it. A ciphertext text of more
 // than 30,000 and of more than 32,767 characters fits in a field.
 TEST_F(Win32Form, RoundTrips)
 {
@@ -350,7 +355,126 @@ TEST_F(Win32Form, RoundTrips)
         }
         Click("decrypt");
         EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), c.shownBack);
-        EXPECT_EQ(Utf8TextByMessage(Control("Edit1")), c.text);
+        EXPECT_EQ(Utf8TextByMessage(Control("Edit1")), c.shownBack);
+    }
+}
+
+void SetClipboardText(HWND owner, const std::wstring& text)
+{
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    ASSERT_NE(memory, nullptr);
+    std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+    GlobalUnlock(memory);
+    EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+    CloseClipboard();
+}
+
+// Whatever way a text enters a field, the field holds it as the character
+// set carries it, a missing character (one outside the 16-bit range too)
+// as one "?" at once; so Edit3 shows after encrypt and decrypt exactly what
+// Edit1 shows, and the control's undo takes the entry back and again.
+TEST_F(Win32Form, FieldsHoldWhatTheCharsetCarries)
+{
+    enum class Way { Typed, InputMethod, Paste, CtrlV, ShiftInsert, Set, Replaced };
+    struct Case {
+        Way way;
+        const char* name;
+        const char* charset;
+        std::string text;  // UTF-8
+        std::string shown;
+        std::string bytes;
+    };
+    const std::string mixed = "\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1 \U0001F600 caf\u00e9 \u6f22\u5b57";
+    const std::pair<Way, const char*> ways[] = {
+        {Way::Typed, "typed"},
+        {Way::InputMethod, "input method"},
+        {Way::Paste, "WM_PASTE"},
+        {Way::CtrlV, "Ctrl+V"},
+        {Way::ShiftInsert, "Shift+Insert"},
+        {Way::Set, "WM_SETTEXT"},
+        {Way::Replaced, "EM_REPLACESEL"},
+    };
+    std::vector<Case> cases;
+    const auto everyWay = [&](const char* charset, const std::string& text, const std::string& shown,
+                              const std::string& bytes) {
+        for (const auto& [way, name] : ways)
+            cases.push_back({way, name, charset, text, shown, bytes});
+    };
+    // clang-format off
+    everyWay("windows-1252", "Gr\u00fc\u00dfe \u20ac", "Gr\u00fc\u00dfe \u20ac", "Gr\xFC\xDF" "e \x80");
+    everyWay("windows-1252", mixed,                  "???????? ? caf\u00e9 ??", "???????? ? caf\xE9 ??");
+    everyWay("windows-1252", "a\U0001F600b",          "a?b",                    "a?b");
+    // A pasted text is taken up to its first line break, whether the field
+    // changes it or the control pastes it itself.
+    for (const Way way : {Way::Paste, Way::CtrlV}) {
+        cases.push_back({way, "two lines", "windows-1252", "a\u6f22\r\nb", "a?", "a?"});
+        cases.push_back({way, "two lines", "windows-1252", "ab\r\ncd",     "ab", "ab"});
+    }
+    everyWay("cp932",        "\u3042\u00e9\u6f22",    "\u3042?\u6f22",          "\x82\xA0?\x8A\xBF");
+    everyWay("UTF-8",        mixed,                  mixed,                    mixed);
+    // clang-format on
+    const char* openWith = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + c.charset + ", " + c.text);
+        if (openWith == nullptr || std::string_view(openWith) != c.charset) {
+            testsupport::SetEnvironment("TEXTCIPHER_ENCODING", c.charset);
+            OpenForm();
+            openWith = c.charset;
+        }
+        HWND edit = Control("Edit1");
+        SetText(edit, "");
+        SetFocus(edit);
+        const std::wstring wide = platform::Utf8ToWide(c.text);
+        switch (c.way) {
+            case Way::Typed:
+            case Way::InputMethod:
+                for (const wchar_t unit : wide)
+                    PostMessageW(edit, c.way == Way::Typed ? WM_CHAR : WM_IME_CHAR, unit, 1);
+                break;
+            case Way::Paste:
+                SetClipboardText(form_, wide);
+                PostMessageW(edit, WM_PASTE, 0, 0);
+                break;
+            case Way::CtrlV:
+                SetClipboardText(form_, wide);
+                PostMessageW(edit, WM_CHAR, 0x16, 1);
+                break;
+            case Way::ShiftInsert: {
+                SetClipboardText(form_, wide);
+                BYTE keys[256] = {};
+                GetKeyboardState(keys);
+                keys[VK_SHIFT] = 0x80;
+                SetKeyboardState(keys);
+                SendMessageW(edit, WM_KEYDOWN, VK_INSERT, 1);
+                keys[VK_SHIFT] = 0;
+                SetKeyboardState(keys);
+                break;
+            }
+            case Way::Set:
+                SetText(edit, c.text);
+                break;
+            case Way::Replaced:
+                SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+                break;
+        }
+        Pump();
+        EXPECT_EQ(Utf8TextByMessage(edit), c.shown);
+        Click("encrypt");
+        EXPECT_EQ(Utf8TextByMessage(Control("Edit2")), textcipher::EncryptTextToHex(c.bytes, "731"));
+        Click("decrypt");
+        EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), c.shown);
+        if (c.way == Way::Set) {
+            EXPECT_EQ(SendMessageW(edit, EM_CANUNDO, 0, 0), FALSE);
+            continue;
+        }
+        // The control's one step of undo, back to the empty field, and undone.
+        EXPECT_NE(SendMessageW(edit, EM_CANUNDO, 0, 0), FALSE);
+        SendMessageW(edit, EM_UNDO, 0, 0);
+        EXPECT_EQ(Utf8TextByMessage(edit), "");
+        SendMessageW(edit, EM_UNDO, 0, 0);
+        EXPECT_EQ(Utf8TextByMessage(edit), c.shown);
     }
 }
 
@@ -415,6 +539,131 @@ TEST_F(Win32Form, Keyboard)
     EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), "Edit1");
 }
 
+// The thick border of the default button goes with the focus, as in a
+// dialog: on a push button that has the focus (where Enter presses it), on no
+// button while a field has it (where Enter does nothing), however the focus
+// came there.
+TEST_F(Win32Form, DefaultButtonLookFollowsTheFocus)
+{
+    const auto withLook = [&] {
+        std::vector<std::string> buttons;
+        for (const char* name : {"encrypt", "decrypt"}) {
+            HWND button = Control(name);
+            const bool style = (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+            const bool code = (SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+            EXPECT_EQ(style, code) << name;
+            if (style)
+                buttons.emplace_back(name);
+        }
+        return buttons;
+    };
+    const auto click = [&](const char* name) {
+        PostMessageW(Control(name), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        PostMessageW(Control(name), WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+        Pump();
+        EXPECT_EQ(GetFocus(), Control(name));
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(withLook(), Names{});
+    SetFocus(Control("Edit3"));
+    Key(Control("Edit3"), VK_TAB);
+    ASSERT_EQ(GetFocus(), Control("encrypt"));
+    EXPECT_EQ(withLook(), Names{"encrypt"});
+    click("Edit1");
+    EXPECT_EQ(withLook(), Names{});
+    SetText(Control("Edit2"), textcipher::EncryptTextToHex("clicked", "731"));
+    click("decrypt");
+    EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), "clicked");
+    EXPECT_EQ(withLook(), Names{"decrypt"});
+    Key(Control("decrypt"), VK_TAB);
+    ASSERT_EQ(GetFocus(), Control("Edit1"));
+    EXPECT_EQ(withLook(), Names{});
+    click("encrypt");
+    EXPECT_EQ(withLook(), Names{"encrypt"});
+    // Enter presses the button that shows it.
+    SetText(Control("Edit1"), "by Enter");
+    Key(Control("encrypt"), VK_RETURN);
+    EXPECT_EQ(Utf8TextByMessage(Control("Edit2")), textcipher::EncryptTextToHex("by Enter", "731"));
+    EXPECT_EQ(withLook(), Names{"encrypt"});
+    // A box of a failing command takes the focus for a while, and gives it
+    // back with the look.
+    SetText(Control("Edit2"), "");
+    SetFocus(Control("decrypt"));
+    ASSERT_EQ(ClickExpectingBoxes("decrypt").size(), 1u);
+    EXPECT_EQ(GetFocus(), Control("decrypt"));
+    EXPECT_EQ(withLook(), Names{"decrypt"});
+}
+
+// What a screen reader hears as the name of control; nothing when the
+// system gives none.
+std::optional<std::wstring> AccessibleName(HWND control)
+{
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible))) ||
+        accessible == nullptr)
+        return std::nullopt;
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::optional<std::wstring> result;
+    if (accessible->get_accName(self, &name) == S_OK && name != nullptr)
+        result.emplace(name, SysStringLen(name));
+    SysFreeString(name);
+    accessible->Release();
+    return result;
+}
+
+// Why this system hands no annotated name to a screen reader, tried on a
+// window of the test's own; empty when it does.
+std::string WhyNoAnnotatedNames()
+{
+    HWND probe = CreateWindowExW(0, L"BUTTON", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    if (probe == nullptr)
+        return "no window to try it on";
+    IAccPropServices* services = nullptr;
+    std::string why;
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void**>(&services)))) {
+        why = "CLSID_AccPropServices cannot be created";
+    } else {
+        const HRESULT set =
+            services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME, L"probe");
+        if (FAILED(set)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(set));
+            why = std::string("IAccPropServices::SetHwndPropStr answers ") + code;
+        } else if (AccessibleName(probe) != std::wstring(L"probe")) {
+            why = "get_accName does not give the annotated name";
+        }
+        MSAAPROPID name = PROPID_ACC_NAME;
+        services->ClearHwndProps(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &name, 1);
+        services->Release();
+    }
+    DestroyWindow(probe);
+    return why;
+}
+
+// Each control is announced by the description's accessible name, not as
+// "edit" or by its text.
+TEST_F(Win32Form, ControlsHaveTheDescribedAccessibleNames)
+{
+    const HRESULT apartment = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ASSERT_TRUE(SUCCEEDED(apartment));
+    if (const std::string why = WhyNoAnnotatedNames(); !why.empty()) {
+        CoUninitialize();
+        // Wine 8 answers E_NOTIMPL (0x80004001).
+        GTEST_SKIP() << "this system's Active Accessibility keeps no annotated names: " << why;
+    }
+    for (const textcipher::TControlDescription& control : TForm1::Description.controls) {
+        const std::string name(control.name);
+        EXPECT_EQ(AccessibleName(Control(name.c_str())), platform::Utf8ToWide(control.accessibleName)) << name;
+    }
+    CoUninitialize();
+}
+
 // A click in a field puts the caret there and selects nothing.
 TEST_F(Win32Form, MouseEntryKeepsTheSelectionEmpty)
 {
@@ -451,6 +700,80 @@ TEST_F(Win32Form, RunEndsWithTheLoopsExitCode)
 {
     PostQuitMessage(5);
     EXPECT_EQ(application_->Run(SW_SHOWNORMAL), 5);
+}
+
+// Refuses, on this thread and for as long as it lives, to create any window
+// of one class, as the system refuses a control it cannot make.
+class RefusedWindowClass {
+public:
+    explicit RefusedWindowClass(const wchar_t* className)
+    {
+        refused_ = className;
+        hook_ = SetWindowsHookExW(WH_CBT, &RefusedWindowClass::Hook, nullptr, GetCurrentThreadId());
+    }
+    ~RefusedWindowClass()
+    {
+        UnhookWindowsHookEx(hook_);
+        refused_ = nullptr;
+    }
+    RefusedWindowClass(const RefusedWindowClass&) = delete;
+    RefusedWindowClass& operator=(const RefusedWindowClass&) = delete;
+
+    bool Installed() const { return hook_ != nullptr; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND && refused_ != nullptr && ClassName(reinterpret_cast<HWND>(wParam)) == refused_)
+            return 1;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline const wchar_t* refused_ = nullptr;
+    HHOOK hook_ = nullptr;
+};
+
+std::vector<HWND> ThreadWindows()
+{
+    std::vector<HWND> windows;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+// A form whose construction fails once its window exists (the system makes
+// its fields, then refuses its first button) leaves no window behind, and no
+// window whose messages reach the object that is gone; the application makes
+// its form afterwards as ever.
+TEST(Win32FormConstruction, FailingAfterTheWindowExistsLeavesNoWindow)
+{
+    testsupport::SetEnvironment("TEXTCIPHER_ENCODING", std::nullopt);
+    TApplication application;
+    ASSERT_TRUE(application.Initialize());
+    {
+        const RefusedWindowClass refused(L"Button");
+        ASSERT_TRUE(refused.Installed());
+        EXPECT_THROW(application.CreateForm<TForm1>(), std::runtime_error);
+    }
+    EXPECT_EQ(FindWindowW(L"TForm1", nullptr), nullptr);
+    // What a window hears in its life, sent to whatever window is left.
+    for (HWND window : ThreadWindows()) {
+        SendMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+        SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
+    }
+    EXPECT_EQ(application.ProcessMessages(), std::nullopt);
+    EXPECT_EQ(FindWindowW(L"TForm1", nullptr), nullptr);
+    EXPECT_TRUE(IsWindow(application.Handle()));
+
+    auto& form = application.CreateForm<TForm1>();
+    EXPECT_EQ(FindWindowW(L"TForm1", nullptr), form.Handle());
+    EXPECT_EQ(Utf8TextByMessage(form.Control("Edit1")), "Edit1");
 }
 
 // The shared rule (tests/form) with "\\" and the system's case mapping.

@@ -5,7 +5,7 @@
 set -euo pipefail
 objdump=$1
 shift
-system='^(KERNEL32|USER32|GDI32|ADVAPI32|SHELL32|msvcrt|ntdll)\.dll$'
+system='^(KERNEL32|USER32|GDI32|ADVAPI32|SHELL32|COMCTL32|IMM32|ole32|msvcrt|ntdll)\.dll$'
 for exe in "$@"; do
     mapfile -t dlls < <("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p')
     [ ${#dlls[@]} -gt 0 ] || { echo "FAIL: $exe imports nothing?"; exit 1; }

@@ -96,36 +96,27 @@ int FormShowCommand(int startShowCommand)
 
 TApplication::TApplication() : title_(ApplicationTitle(ModuleFileName()))
 {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    icon_ = LoadIconW(instance, L"MAINICON");
+    icon_ = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
     WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &TApplication::WindowProcedure;
-    windowClass.hInstance = instance;
     windowClass.hIcon = icon_;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = ApplicationClass;
-    RegisterClassExW(&windowClass);
+    RegisterClassOnce(windowClass);
     // Without size, so it is never seen but as the taskbar entry it carries.
-    const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
-    const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    handle_ = CreateWindowExW(0, ApplicationClass, title_.c_str(),
-                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
-                              nullptr, nullptr, instance, this);
-    if (handle_ == nullptr)
-        throw std::runtime_error("cannot create the application window");
+    const TRect place{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0};
+    Create(ApplicationClass, title_.c_str(), WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+           place, nullptr, "the application window");
     if (icon_ != nullptr) {
-        SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-        SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+        SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+        SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
     }
 }
 
 TApplication::~TApplication()
 {
+    // Emptied before the form goes, so that the activation it hands back to
+    // this window finds no form.
     mainForm_.reset();
-    if (handle_ != nullptr)
-        DestroyWindow(handle_);
-    UnregisterClassW(ApplicationClass, GetModuleHandleW(nullptr));
 }
 
 bool TApplication::Initialize()
@@ -139,7 +130,7 @@ bool TApplication::Initialize()
 
 int TApplication::Run(int startShowCommand)
 {
-    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     HWND form = mainForm_ ? mainForm_->Handle() : nullptr;
     if (form != nullptr) {
@@ -177,12 +168,12 @@ void TApplication::ShowException(std::string_view message)
 {
     const std::wstring text = platform::Utf8ToWide(charset_.ToUtf8(platform::MessageWithPeriod(message)));
     HWND active = GetActiveWindow();
-    if (active == nullptr || active == handle_)
+    if (active == nullptr || active == Handle())
         active = mainForm_ ? mainForm_->Handle() : nullptr;
     HWND focus = GetFocus();
     {
-        const TDisabledWindows disabled(handle_);
-        MessageBoxW(handle_, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+        const TDisabledWindows disabled(Handle());
+        MessageBoxW(Handle(), text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
     }
     if (active != nullptr && IsWindow(active))
         SetActiveWindow(active);
@@ -190,23 +181,16 @@ void TApplication::ShowException(std::string_view message)
         SetFocus(focus);
 }
 
-LRESULT CALLBACK TApplication::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TApplication::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    const auto* application = reinterpret_cast<const TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     // Activated from its taskbar entry, or when a box it owns closes: the
     // main form takes the activation.
-    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && application != nullptr && application->mainForm_ &&
-        IsWindowEnabled(application->mainForm_->Handle())) {
-        SetActiveWindow(application->mainForm_->Handle());
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && mainForm_ && mainForm_->Handle() != nullptr &&
+        IsWindowEnabled(mainForm_->Handle())) {
+        SetActiveWindow(mainForm_->Handle());
         return 0;
     }
-    if (message == WM_NCDESTROY)
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    return DefWindowProcW(window, message, wParam, lParam);
+    return Default(message, wParam, lParam);
 }
 
 }  // namespace textcipher::win32

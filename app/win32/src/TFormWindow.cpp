@@ -21,21 +21,6 @@ int SystemColorIndex(TSystemColor color)
     return color == TSystemColor::BtnFace ? COLOR_BTNFACE : COLOR_WINDOWTEXT;
 }
 
-void RegisterClassOnce(const std::wstring& name, WNDPROC procedure, TSystemColor background)
-{
-    WNDCLASSEXW windowClass{};
-    if (GetClassInfoExW(GetModuleHandleW(nullptr), name.c_str(), &windowClass))
-        return;
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(SystemColorIndex(background) + 1));
-    windowClass.lpszClassName = name.c_str();
-    if (RegisterClassExW(&windowClass) == 0)
-        throw std::runtime_error("cannot register the window class " + platform::WideToUtf8(name));
-}
-
 RECT WorkAreaAt(POINT point)
 {
     MONITORINFO info{};
@@ -50,7 +35,11 @@ TFormWindow::TFormWindow(const TFormDescription& description, const TCharset& ch
     : description_(description), charset_(charset)
 {
     const std::wstring className = Wide(description.className);
-    RegisterClassOnce(className, &TFormWindow::WindowProcedure, description.color);
+    WNDCLASSEXW windowClass{};
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(SystemColorIndex(description.color) + 1));
+    windowClass.lpszClassName = className.c_str();
+    RegisterClassOnce(windowClass);
 
     // The designed font at this screen's density, and what "0" measures in it.
     HDC screen = GetDC(nullptr);
@@ -73,14 +62,11 @@ TFormWindow::TFormWindow(const TFormDescription& description, const TCharset& ch
     const TRect outer = scaled(description.bounds);
     const RECT work = WorkAreaAt({outer.left, outer.top});
     const TPoint place = PlaceInside(outer, {work.left, work.top, work.right - work.left, work.bottom - work.top});
-    handle_ =
-        CreateWindowExW(0, className.c_str(), Wide(description.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                        place.x, place.y, outer.width, outer.height, owner, nullptr, GetModuleHandleW(nullptr), this);
-    if (handle_ == nullptr)
-        throw std::runtime_error("cannot create the window " + std::string(description.name));
+    Create(className.c_str(), Wide(description.caption).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+           {place.x, place.y, outer.width, outer.height}, owner, "the window " + std::string(description.name));
     if (icon != nullptr) {
-        SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+        SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
 
     // Created in tab order, which is the order Tab goes through them.
@@ -91,23 +77,17 @@ TFormWindow::TFormWindow(const TFormDescription& description, const TCharset& ch
         const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (edit ? ES_LEFT | ES_AUTOHSCROLL : BS_PUSHBUTTON);
         HWND child =
             CreateWindowExW(edit ? WS_EX_CLIENTEDGE : 0, edit ? L"EDIT" : L"BUTTON", Wide(control->text).c_str(), style,
-                            bounds.left, bounds.top, bounds.width, bounds.height, handle_,
+                            bounds.left, bounds.top, bounds.width, bounds.height, Handle(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), GetModuleHandleW(nullptr), nullptr);
         if (child == nullptr)
             throw std::runtime_error("cannot create the control " + std::string(control->name));
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         if (edit)
-            controls_.push_back(std::make_unique<TEdit>(child, std::string(control->name)));
+            controls_.push_back(std::make_unique<TEdit>(child, std::string(control->name), charset_));
         else
             controls_.push_back(std::make_unique<TButton>(child, std::string(control->name)));
-    }
-}
-
-TFormWindow::~TFormWindow()
-{
-    if (handle_ != nullptr && IsWindow(handle_)) {
-        main_ = false;
-        DestroyWindow(handle_);
+        controls_.back()->OnEnter = [this](TControl& entered) { ShowDefaultLook(entered); };
+        accessibleNames_.Name(child, control->accessibleName);
     }
 }
 
@@ -148,26 +128,23 @@ void TFormWindow::BindClick(std::string_view button, std::function<void(TObject&
     found->OnClick = std::move(handler);
 }
 
-LRESULT CALLBACK TFormWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* form = reinterpret_cast<TFormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCCREATE)
-        form->handle_ = window;
-    return form->HandleMessage(message, wParam, lParam);
-}
-
 void TFormWindow::Focus(std::string_view control)
 {
     const TControl* found = Find(control);
     if (found == nullptr)
         throw std::logic_error("no control " + std::string(control) + " on " + std::string(description_.name));
     SetFocus(found->Handle());
+}
+
+void TFormWindow::ShowDefaultLook(const TControl& focus)
+{
+    for (const auto& control : controls_) {
+        if (dynamic_cast<const TButton*>(control.get()) == nullptr)
+            continue;
+        const bool shown = (GetWindowLongW(control->Handle(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        if (shown != (control.get() == &focus))
+            SendMessageW(control->Handle(), BM_SETSTYLE, shown ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON, TRUE);
+    }
 }
 
 void TFormWindow::Activated()
@@ -196,9 +173,18 @@ LRESULT TFormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
                 button->Click();
             return 0;
         }
+        case DM_GETDEFID: {
+            // As in a dialog without a default button: the focused push
+            // button is the default, so that the dialog keyboard's own
+            // change of focus keeps its look.
+            HWND focus = GetFocus();
+            if (focus != nullptr && ButtonOf(focus) != nullptr)
+                return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+            return 0;
+        }
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
-                if (HWND focus = GetFocus(); focus != nullptr && IsChild(handle_, focus))
+                if (HWND focus = GetFocus(); focus != nullptr && IsChild(Handle(), focus))
                     lastFocus_ = focus;
             } else if (HIWORD(wParam) == 0) {
                 Activated();
@@ -206,7 +192,7 @@ LRESULT TFormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_CTLCOLOREDIT: {
             // The system's brush and colours, but the text in the font's.
-            const LRESULT brush = DefWindowProcW(handle_, message, wParam, lParam);
+            const LRESULT brush = Default(message, wParam, lParam);
             SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(SystemColorIndex(description_.font.color)));
             return brush;
         }
@@ -214,14 +200,8 @@ LRESULT TFormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             if (main_)
                 PostQuitMessage(0);
             return 0;
-        case WM_NCDESTROY: {
-            HWND window = handle_;
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            handle_ = nullptr;
-            return DefWindowProcW(window, message, wParam, lParam);
-        }
         default:
-            return DefWindowProcW(handle_, message, wParam, lParam);
+            return Default(message, wParam, lParam);
     }
 }
 

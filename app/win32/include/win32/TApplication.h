@@ -8,6 +8,7 @@
 #include "form/Form.h"
 #include "settings/Charset.h"
 #include "win32/TFormWindow.h"
+#include "win32/Window.h"
 
 #include <windows.h>
 
@@ -18,7 +19,7 @@
 
 namespace textcipher::win32 {
 
-class TApplication final : public TFormApplication {
+class TApplication final : public TFormApplication, public TWindow<TApplication> {
 public:
     TApplication();
     ~TApplication();
@@ -35,7 +36,7 @@ public:
     template <class Form>
     TWin32Form<Form>& CreateForm()
     {
-        auto form = std::make_unique<TWin32Form<Form>>(*this, handle_, icon_);
+        auto form = std::make_unique<TWin32Form<Form>>(*this, Handle(), icon_);
         TWin32Form<Form>& result = *form;
         form->SetMainForm(true);
         mainForm_ = std::move(form);
@@ -54,7 +55,6 @@ public:
 
     // Made from the executable's file name: see ApplicationTitle.
     const std::wstring& Title() const { return title_; }
-    HWND Handle() const { return handle_; }
     HICON Icon() const { return icon_; }
     const TCharset& Charset() const override { return charset_; }
 
@@ -68,12 +68,13 @@ public:
     void ShowException(std::string_view message) override;
 
 private:
+    friend TWindow<TApplication>;
+
     void Dispatch(MSG& message);
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     std::wstring title_;
     HICON icon_ = nullptr;
-    HWND handle_ = nullptr;
     TCharset charset_;
     std::unique_ptr<TFormWindow> mainForm_;
 };

@@ -5,7 +5,9 @@
 
 #include "form/Form.h"
 #include "form/HostedForm.h"
+#include "win32/AccessibleNames.h"
 #include "win32/Controls.h"
+#include "win32/Window.h"
 
 #include <windows.h>
 
@@ -18,19 +20,17 @@ namespace textcipher::win32 {
 // by the height of "0" in it against the description's text height. The
 // window is owned by owner (the application window), has a sizeable frame
 // with system menu, minimise and maximise, the button-face background and
-// the icon given; its fields' text is in the font's colour. It keeps its
+// the icon given; its fields' text is in the font's colour, and each control
+// has the description's accessible name. It keeps its
 // scaled place where its scaled outer size fits on the screen's work area
 // there; otherwise it moves by PlaceInside. At first activation the focus is
 // where FocusFirstControl puts it; later activations give the focus back
 // where it was.
-class TFormWindow : public TFormHost {
+class TFormWindow : public TFormHost, public TWindow<TFormWindow> {
 public:
     TFormWindow(const TFormDescription& description, const TCharset& charset, HWND owner, HICON icon);
-    virtual ~TFormWindow();
-    TFormWindow(const TFormWindow&) = delete;
-    TFormWindow& operator=(const TFormWindow&) = delete;
+    virtual ~TFormWindow() = default;
 
-    HWND Handle() const { return handle_; }
     // The height of "0" in the window's font, against which the layout scales.
     int TextHeight() const { return textHeight_; }
     HWND Control(std::string_view name) const;
@@ -47,19 +47,22 @@ private:
         void operator()(HFONT font) const { DeleteObject(font); }
     };
 
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend TWindow<TFormWindow>;
+
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // The control of that name, or of that window; nullptr for none.
     TControl* Find(std::string_view name) const;
     TButton* ButtonOf(HWND window) const;
     void Activated();
+    // The default button's border on focus when it is a button, else on none.
+    void ShowDefaultLook(const TControl& focus);
 
     const TFormDescription& description_;
     const TCharset& charset_;
     std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
     int textHeight_ = 0;
-    HWND handle_ = nullptr;
     std::vector<std::unique_ptr<TControl>> controls_;  // in tab order
+    TAccessibleNames accessibleNames_;
     HWND lastFocus_ = nullptr;
     bool activatedBefore_ = false;
     bool main_ = false;
