@@ -46,16 +46,23 @@ std::int32_t Deliverable(std::int64_t position, std::int32_t count, std::int64_t
     return static_cast<std::int32_t>(std::min<std::int64_t>(count, remaining));
 }
 
+// Read of a stream whose bytes are data[0, size): what remains up to count,
+// from position on, which it advances.
+std::int32_t ReadBytes(const char* data, std::int64_t size, std::int64_t& position, void* buffer, std::int32_t count)
+{
+    const std::int32_t moved = Deliverable(position, count, size);
+    if (moved > 0) {
+        CopyBytes(buffer, data + position, static_cast<std::size_t>(moved));
+        position += moved;
+    }
+    return moved;
+}
+
 }  // namespace
 
 std::int32_t TStringStream::Read(void* buffer, std::int32_t count)
 {
-    const std::int32_t moved = Deliverable(position_, count, Size());
-    if (moved > 0) {
-        CopyBytes(buffer, data_.data() + position_, static_cast<std::size_t>(moved));
-        position_ += moved;
-    }
-    return moved;
+    return ReadBytes(data_.data(), Size(), position_, buffer, count);
 }
 
 std::int32_t TStringStream::Write(const void* buffer, std::int32_t count)
@@ -93,12 +100,7 @@ void TStringStream::Reserve(std::int64_t size)
 
 std::int32_t TSpanStream::Read(void* buffer, std::int32_t count)
 {
-    const std::int32_t moved = Deliverable(position_, count, Size());
-    if (moved > 0) {
-        CopyBytes(buffer, bytes_.data() + position_, static_cast<std::size_t>(moved));
-        position_ += moved;
-    }
-    return moved;
+    return ReadBytes(bytes_.data(), Size(), position_, buffer, count);
 }
 
 std::int32_t TSpanStream::Write(const void* buffer, std::int32_t count)

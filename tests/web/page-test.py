@@ -214,10 +214,13 @@ class Phone(PageCase):
 
 class Api(PageCase):
     def test_against_the_linux_build(self):
-        cases = [("Hello", "731", ""), ("", "731", ""), ("Gr\u00fc\u00dfe \u20ac", "Schl\u00fcssel", ""),
-                 ("Gr\u00fc\u00dfe \u20ac", "731", "windows-1252"), ("a\u6f22b", "", "windows-1252"),
-                 ("x" * 1000, "k", ""), ("\U0001F600", "731", "")]
-        for text, key_text, encoding in cases:
+        # text, key text, character set, and what decrypting shows
+        cases = [("Hello", "731", "", "Hello"), ("", "731", "", ""),
+                 ("Gr\u00fc\u00dfe \u20ac", "Schl\u00fcssel", "", "Gr\u00fc\u00dfe \u20ac"),
+                 ("Gr\u00fc\u00dfe \u20ac", "731", "windows-1252", "Gr\u00fc\u00dfe \u20ac"),
+                 ("a\u6f22b", "", "windows-1252", "a?b"),
+                 ("x" * 1000, "k", "", "x" * 1000), ("\U0001F600", "731", "", "\U0001F600")]
+        for text, key_text, encoding, decrypted in cases:
             with self.subTest(text=text[:20], key_text=key_text, encoding=encoding):
                 environment = dict(os.environ, TEXTCIPHER_KEY_TEXT=key_text, TEXTCIPHER_ENCODING=encoding)
                 linux = subprocess.run([LINUX_CLI, "encrypt", text], env=environment, check=True,
@@ -226,9 +229,7 @@ class Api(PageCase):
                 self.assertEqual(self.js("return textcipher.encrypt(arguments[0], arguments[1])", text, options),
                                  linux)
                 self.assertEqual(self.js("return textcipher.decrypt(arguments[0], arguments[1])", linux, options),
-                                 text if encoding == "" else
-                                 self.js("return textcipher.decrypt(textcipher.encrypt(arguments[0], arguments[1]),"
-                                         " arguments[1])", text, options))
+                                 decrypted)
         self.assertEqual(self.js("return textcipher.encrypt('Hello')"), HELLO)
 
     def test_failures_throw_errors_with_the_message(self):

@@ -160,7 +160,7 @@ private:
             QCOMPARE(boxes.size(), 0);
             // A result equal to the old text leaves the field as it was;
             // otherwise it shows the bytes up to the first zero, decoded.
-            const std::string shown = charset.ToUtf8(expected.substr(0, expected.find('\0')));
+            const std::string shown = textcipher::ShownText(expected, charset);
             const bool same = charset.FromUtf8(outputBefore.toStdString()) == expected;
             QCOMPARE(output->text(), same ? outputBefore : QString::fromStdString(shown));
         } else {

@@ -182,11 +182,7 @@ public:
                     if (gatheredSize_ == gathered_.size())
                         Finish();
                     const std::size_t n = std::min(bytes.size(), gathered_.size() - gatheredSize_);
-                    // A block's copy, of a known size, compiles to two moves.
-                    if (n == 16)
-                        std::memcpy(gathered_.data() + gatheredSize_, bytes.data(), 16);
-                    else
-                        std::memcpy(gathered_.data() + gatheredSize_, bytes.data(), n);
+                    std::memcpy(gathered_.data() + gatheredSize_, bytes.data(), n);
                     gatheredSize_ += n;
                     bytes.remove_prefix(n);
                 }

@@ -62,8 +62,9 @@ void TEdit::PasteFirstLine(QClipboard::Mode mode)
 
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
+    const bool paste = event->matches(QKeySequence::Paste);
     QString typed = event->text();
-    if (!charset_.IsUtf8() && !typed.isEmpty() && !event->matches(QKeySequence::Paste)) {
+    if (!charset_.IsUtf8() && !typed.isEmpty() && !paste) {
         if (typed.size() == 1 && typed.front().isHighSurrogate()) {
             highSurrogate_ = typed.front();
             event->accept();
@@ -80,7 +81,7 @@ void TEdit::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
-    if (!event->matches(QKeySequence::Paste) || isReadOnly()) {
+    if (!paste || isReadOnly()) {
         QLineEdit::keyPressEvent(event);
         return;
     }

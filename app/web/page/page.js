@@ -29,6 +29,8 @@ unpacked().then((wasm) => textcipherModule({ wasmBinary: new Uint8Array(wasm) })
   }
   for (const edit of panel.querySelectorAll('.form input')) {
     edit.addEventListener('input', () => {
+      // UTF-8 carries every character: nothing to ask the module.
+      if (taken === '') return;
       const carried = page.carried(edit.value);
       if (carried === edit.value) return;
       const end = carried.length - (edit.value.length - edit.selectionEnd);

@@ -15,7 +15,6 @@
 #include <emscripten/val.h>
 
 #include <cstdlib>
-#include <optional>
 
 namespace textcipher::web {
 

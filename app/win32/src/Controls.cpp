@@ -13,6 +13,12 @@ namespace textcipher::win32 {
 
 namespace {
 
+// text up to its first line break (LF or CR), or all of it.
+std::wstring_view FirstLine(std::wstring_view text)
+{
+    return text.substr(0, text.find_first_of(L"\r\n"));
+}
+
 constexpr UINT_PTR SubclassId = 1;
 
 // The clipboard, open for as long as this lives; IsOpen() false when another
@@ -77,11 +83,6 @@ std::string WindowText(HWND window)
     const int copied = GetWindowTextW(window, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
     return platform::WideToUtf8(text);
-}
-
-std::wstring_view FirstLine(std::wstring_view text)
-{
-    return text.substr(0, text.find_first_of(L"\r\n"));
 }
 
 TControl::TControl(HWND handle, std::string name) : handle_(handle), name_(std::move(name))

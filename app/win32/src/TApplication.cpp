@@ -4,7 +4,6 @@
 #include "platform/Exceptions.h"
 #include "platform/Utf16.h"
 
-#include <stdexcept>
 #include <vector>
 
 namespace textcipher::win32 {

@@ -32,7 +32,7 @@ RECT WorkAreaAt(POINT point)
 }  // namespace
 
 TFormWindow::TFormWindow(const TFormDescription& description, const TCharset& charset, HWND owner, HICON icon)
-    : description_(description), charset_(charset)
+    : description_(description)
 {
     const std::wstring className = Wide(description.className);
     WNDCLASSEXW windowClass{};
@@ -80,10 +80,10 @@ TFormWindow::TFormWindow(const TFormDescription& description, const TCharset& ch
                             bounds.left, bounds.top, bounds.width, bounds.height, Handle(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)), GetModuleHandleW(nullptr), nullptr);
         if (child == nullptr)
-            throw std::runtime_error("cannot create the control " + std::string(control->name));
+            RaiseNotCreated("the control " + std::string(control->name));
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
         if (edit)
-            controls_.push_back(std::make_unique<TEdit>(child, std::string(control->name), charset_));
+            controls_.push_back(std::make_unique<TEdit>(child, std::string(control->name), charset));
         else
             controls_.push_back(std::make_unique<TButton>(child, std::string(control->name)));
         controls_.back()->OnEnter = [this](TControl& entered) { ShowDefaultLook(entered); };

@@ -83,7 +83,4 @@ public:
 // The whole text of a window, such as a control's, in UTF-8.
 std::string WindowText(HWND window);
 
-// text up to its first line break (LF or CR), or all of it.
-std::wstring_view FirstLine(std::wstring_view text);
-
 }  // namespace textcipher::win32

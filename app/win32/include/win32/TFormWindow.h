@@ -58,7 +58,6 @@ private:
     void ShowDefaultLook(const TControl& focus);
 
     const TFormDescription& description_;
-    const TCharset& charset_;
     std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
     int textHeight_ = 0;
     std::vector<std::unique_ptr<TControl>> controls_;  // in tab order

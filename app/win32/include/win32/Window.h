@@ -31,8 +31,9 @@ void RegisterWindowClass(WNDCLASSEXW windowClass);
 // Derived is the object of one window, made by Create: the window's messages
 // go to Derived::HandleMessage from WM_NCCREATE on, and the window goes with
 // the object, or before it when the system destroys it. So an object whose
-// constructor throws after Create leaves no window behind. HandleMessage
-// lets no exception out: the system's frames are below it.
+// constructor throws after Create leaves no window behind. No exception of
+// HandleMessage goes on into the system's frames below: the message is
+// dropped with a beep.
 template <class Derived>
 class TWindow {
 public:
@@ -89,7 +90,12 @@ private:
             static_cast<void>(static_cast<TWindow*>(self)->handle_.release());
             return DefWindowProcW(window, message, wParam, lParam);
         }
-        return self->HandleMessage(message, wParam, lParam);
+        try {
+            return self->HandleMessage(message, wParam, lParam);
+        } catch (...) {
+            MessageBeep(MB_ICONERROR);
+            return 0;
+        }
     }
 
     TWindowHandle handle_;
