@@ -287,9 +287,10 @@ public:
 
 private:
     // Writes the result of one input. Every failure of an input arises
-    // before the first byte of its result is written: the digits are all
-    // decoded first, and the stream routines check the rest before they
-    // write.
+    // before the first byte of its result is written: a text is converted
+    // whole, the digits are all decoded first, the stream routines check the
+    // rest before they write, and a decrypted text is whole before it goes
+    // out.
     void Convert(std::span<char> input)
     {
         // Inputs come in UTF-8: into a code page they are converted first,
@@ -313,19 +314,17 @@ private:
         if (command_ == TCommand::Encrypt)
             return WriteCiphertextText(input);
         // Decrypted where the bytes lie, each block written four bytes (the
-        // header) before where it was read, so that a text is whole, and
-        // checked, before any of it goes out.
+        // header) before where it was read.
         platform::TSpanStream ciphertext(input.first(HexToBytesInPlace(input)));
         platform::TSpanStream decrypted(input);
         DecryptCiphertextStream(ciphertext, schedule_.value, decrypted);
         std::string_view text(input.data(), static_cast<std::size_t>(decrypted.Position()));
         if (raw_)
             return out_.Write(text);
+        text = text.substr(0, text.find('\0'));
         std::string shown;
         if (!charset_.IsUtf8())
-            text = shown = ShownText(std::string(text), charset_);
-        else
-            text = text.substr(0, text.find('\0'));
+            text = shown = charset_.ToUtf8(text);
         // A line break would make one result two lines, and every later
         // result one off.
         if (separator_ == '\n' && text.find('\n') != std::string_view::npos)
