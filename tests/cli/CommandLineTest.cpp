@@ -76,6 +76,14 @@ struct Row {
     int status;
 };
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 // clang-format off
 const std::string Utf8Text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC";  // Grüße €
 const std::string Cp1252Text = "Gr\xFC\xDF" "e \x80";
@@ -148,7 +156,8 @@ TEST_F(CommandLineTest, Interface)
         {"two sources of the key text", {"--ask-key", "--key-file", "@crlf.key", "encrypt", "t"}, "", Clean(), "",
          "textcipher-cli: --ask-key and --key-file both name the key text: give one\n", 2},
         {"unreadable key file", {"--key-file", "@missing.key", "encrypt", "t"}, "", Clean(), "", "*", 2},
-        {"key file that is a folder", {"--key-file", "@", "encrypt", "t"}, "", Clean(), "", "*", 2},
+        {"key file that is a folder", {"--key-file", "@", "encrypt", "t"}, "", Clean(), "",
+         "textcipher-cli: key file '@' is a folder\n", 2},
         {"key file option without a file", {"encrypt", "t", "--key-file"}, "", Clean(), "",
          "textcipher-cli: --key-file needs a file\n", 2},
         {"unknown option", {"encrypt", "-x"}, "", Clean(), "", "textcipher-cli: unknown option '-x'\n", 2},
@@ -164,8 +173,29 @@ TEST_F(CommandLineTest, Interface)
         {"version and block routines", {"--version"}, "", Clean(),
          std::string("textcipher-cli 0.1.0\nAES-128 block routines: ") + AESCipher::BlockImplementation() + "\n", "", 0},
         // A code page: converted on the way in and out, as the window does.
-        {"code page in", {"encrypt", Utf8Text, "a\xE6\xBC\xA2" "b"}, "",
-         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), E(Cp1252Text) + "\n" + E("a?b") + "\n", "", 0},
+        {"code page in", {"encrypt", Utf8Text}, "", Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}),
+         E(Cp1252Text) + "\n", "", 0},
+        // What the code page cannot carry fails, rather than become "?".
+        {"a character the code page lacks", {"encrypt", Utf8Text, "a\xE6\xBC\xA2" "b", "x"}, "",
+         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), E(Cp1252Text) + "\n" + E("x") + "\n",
+         "textcipher-cli: 2: the text has characters that \"windows-1252\" cannot carry\n", 1},
+        {"an emoji the code page lacks, on standard input", {"encrypt"}, "ok\na\xF0\x9F\x98\x80" "b\r\n?\n",
+         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), E("ok") + "\n" + E("?") + "\n",
+         "textcipher-cli: 2: the text has characters that \"windows-1252\" cannot carry\n", 1},
+        {"the character set named as given", {"encrypt", "\xE6\xBC\xA2"}, "", Clean({{"TEXTCIPHER_ENCODING", "CP1252"}}),
+         "", "textcipher-cli: 1: the text has characters that \"CP1252\" cannot carry\n", 1},
+        {"a character cp932 lacks", {"encrypt", "\xE6\xBC\xA2", "\xC3\xA9"}, "",
+         Clean({{"TEXTCIPHER_ENCODING", "cp932"}}), E("\x8A\xBF") + "\n",
+         "textcipher-cli: 2: the text has characters that \"cp932\" cannot carry\n", 1},
+        {"broken UTF-8 under a code page", {"encrypt", "\xFF\xFE", "\xC3"}, "",
+         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), "",
+         "textcipher-cli: 1: the text is not valid UTF-8\n"
+         "textcipher-cli: 2: the text is not valid UTF-8\n", 1},
+        {"a key text the code page lacks", {"encrypt", "t"}, "",
+         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}, {"TEXTCIPHER_KEY_TEXT", "k\xF0\x9F\x98\x80y"}}), "",
+         "textcipher-cli: the key text has characters that \"windows-1252\" cannot carry\n", 2},
+        {"a key file not in UTF-8 under a code page", {"--key-file", "@binary.key", "decrypt", "00"}, "",
+         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), "", "textcipher-cli: the key text is not valid UTF-8\n", 2},
         {"code page key text", {"encrypt", "t"}, "",
          Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}, {"TEXTCIPHER_KEY_TEXT", "\xC3\xBC"}}),
          E("t", "\xFC") + "\n", "", 0},
@@ -175,6 +205,42 @@ TEST_F(CommandLineTest, Interface)
          Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), ZeroFilled(Cp1252Text), "", 0},
         {"code page message", {"decrypt", "00\xC3\xA9"}, "", Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), "",
          "textcipher-cli: 1: '0x\xC3\xA9' is not a valid integer value.\n", 1},
+        // A decrypted line break would split one result into two lines.
+        {"a decrypted line break fails", {"decrypt", E("a\nb"), E("ok")}, "", Clean(), "ok\n",
+         "textcipher-cli: 1: the decrypted text holds a line break; use -z\n", 1},
+        {"a decrypted line break on standard input", {"decrypt"}, E("x") + "\n" + E("\n") + "\n" + E("y") + "\n",
+         Clean(), "x\ny\n", "textcipher-cli: 2: the decrypted text holds a line break; use -z\n", 1},
+        {"a decrypted line break into a code page", {"decrypt", E("\xFC\n")}, "",
+         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), "",
+         "textcipher-cli: 1: the decrypted text holds a line break; use -z\n", 1},
+        {"a line break after the zero byte is not shown", {"decrypt", E(std::string("ab\0c\nd", 6))}, "", Clean(),
+         "ab\n", "", 0},
+        {"a lone CR is no line break", {"decrypt", E("a\rb")}, "", Clean(), "a\rb\n", "", 0},
+        {"--raw keeps a line break", {"--raw", "decrypt", E("a\nb")}, "", Clean(), ZeroFilled("a\nb"), "", 0},
+        // Blanks around a pasted ciphertext text.
+        {"spaces and tabs around a ciphertext text", {"decrypt", " \t" + E("Edit1") + "  ", "\t" + E("")}, "",
+         Clean(), "Edit1\n\n", "", 0},
+        {"blanks around a line", {"decrypt"}, "  " + E("a") + "\t\r\n", Clean(), "a\n", "", 0},
+        {"blanks with -z", {"-z", "decrypt"}, " " + E("a") + " " + '\0', Clean(), std::string("a\0", 2), "", 0},
+        {"a space inside still fails", {"decrypt", E("Edit1").insert(8, " ")}, "", Clean(), "",
+         "textcipher-cli: 1: '0x A' is not a valid integer value.\n", 1},
+        {"only blanks", {"decrypt", " \t "}, "", Clean(), "", "textcipher-cli: 1: Stream read error.\n", 1},
+        {"encrypt keeps blanks", {"encrypt", " a\t"}, "", Clean(), E(" a\t") + "\n", "", 0},
+        // The key is made of the first 16 bytes of the key text, and the
+        // command line says so once.
+        {"a key text over 16 bytes", {"encrypt", "a", "b"}, "", Clean({{"TEXTCIPHER_KEY_TEXT", "0123456789abcdefX"}}),
+         E("a", "0123456789abcdef") + "\n" + E("b", "0123456789abcdef") + "\n",
+         "textcipher-cli: only the first 16 bytes of the key text are used\n", 0},
+        {"a key text of 16 bytes", {"encrypt", "a"}, "", Clean({{"TEXTCIPHER_KEY_TEXT", "0123456789abcdef"}}),
+         E("a", "0123456789abcdef") + "\n", "", 0},
+        {"a long key file", {"--key-file", "-", "decrypt", E("a", "0123456789abcdef")}, "0123456789abcdef0\n",
+         Clean(), "a\n", "textcipher-cli: only the first 16 bytes of the key text are used\n", 0},
+        {"16 bytes in the code page, 32 in UTF-8", {"encrypt", "a"}, "",
+         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}, {"TEXTCIPHER_KEY_TEXT", Repeated("\xC3\xBC", 16)}}),
+         E("a", std::string(16, '\xFC')) + "\n", "", 0},
+        {"and in UTF-8", {"encrypt", "a"}, "", Clean({{"TEXTCIPHER_KEY_TEXT", Repeated("\xC3\xBC", 16)}}),
+         E("a", Repeated("\xC3\xBC", 8)) + "\n", "textcipher-cli: only the first 16 bytes of the key text are used\n",
+         0},
     };
     // clang-format on
     for (const Row& row : rows) {
@@ -200,7 +266,8 @@ TEST_F(CommandLineTest, Help)
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.starts_with("Usage: textcipher-cli")) << result.out;
     for (const char* option :
-         {"--key-file", "--ask-key", "--raw", "--null", "-h", "3 read or write error", "or out of memory"})
+         {"--key-file", "--ask-key", "--raw", "--null", "-h", "3 read or write error", "or out of memory",
+          "spaces and tabs", "holds a line break", "first 16 bytes", "code page lacks fails"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     EXPECT_EQ(result.err, "");
     const auto shortForm = RunProcess({TEXTCIPHER_CLI, "encrypt", "-h", "t"}, "", Clean());

@@ -84,12 +84,34 @@ TEST(Charset, WhatDoesNotComeBack)
         EXPECT_EQ(Hex(TCharset::Named(c.charset).FromUtf8(c.utf8)), Hex(c.bytes)) << c.charset << " " << Hex(c.utf8);
 }
 
+// The exact conversion gives what FromUtf8 gives where nothing is lost, and
+// nothing where a "?" would stand for a character or a broken piece; a lone
+// such piece deep in a long text counts too, whichever piece of the system's
+// conversion it falls in.
+TEST(Charset, ExactlyOrNotAtAll)
+{
+    for (const auto& c : RoundTrips)
+        EXPECT_EQ(TCharset::Named(c.charset).FromUtf8Exactly(c.utf8), c.bytes) << c.charset << " " << Hex(c.utf8);
+    for (const auto& c : OneWay)
+        EXPECT_EQ(TCharset::Named(c.charset).FromUtf8Exactly(c.utf8), std::nullopt) << c.charset << " " << Hex(c.utf8);
+    // clang-format off
+    const std::string longText = Repeated("\u00fc", 100000);
+    EXPECT_EQ(TCharset::Named("windows-1252").FromUtf8Exactly(longText), Repeated("\xFC", 100000));
+    EXPECT_EQ(TCharset::Named("windows-1252").FromUtf8Exactly(longText + "\u6f22"), std::nullopt);
+    EXPECT_EQ(TCharset::Named("windows-1252").FromUtf8Exactly(longText + "\U0001F600" + longText), std::nullopt);
+    EXPECT_EQ(TCharset::Named("cp932").FromUtf8Exactly(Repeated("\u3042", 50000) + "\u00e9"), std::nullopt);
+    // A text of "?" is carried: only what stood for something else is lost.
+    EXPECT_EQ(TCharset::Named("windows-1252").FromUtf8Exactly("??"), "??");
+    // clang-format on
+}
+
 TEST(Charset, Utf8KeepsBytesAsTheyAre)
 {
     const TCharset utf8;
     EXPECT_TRUE(utf8.IsUtf8());
     const std::string bytes("\xFF\x00\xC3\xA9", 4);
     EXPECT_EQ(utf8.FromUtf8(bytes), bytes);
+    EXPECT_EQ(utf8.FromUtf8Exactly(bytes), bytes);
     EXPECT_EQ(utf8.ToUtf8(bytes), bytes);
 }
 

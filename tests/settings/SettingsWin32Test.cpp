@@ -56,7 +56,7 @@ TEST(CharsetWin32, SystemSetIsTheAnsiCodePage)
     if (page == CP_UTF8)
         EXPECT_TRUE(system.IsUtf8());
     else
-        EXPECT_EQ(system.Name(), "cp" + std::to_string(page));
+        EXPECT_EQ(system.Name(), "windows-" + std::to_string(page));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ import sys
 import tempfile
 
 CIPHER_EDIT1 = "05000000A8658A7F1D12822435961F0A3BFBABFB"
+CIPHER_A_LINE_BREAK_B = "030000007DAB8492487A614D7DD0B3EEAE07F964"  # "a\nb"
 SKIPPED = 77
 
 
@@ -63,6 +64,26 @@ def cli_cases(work):
         case("the ANSI code page by default", ["encrypt", "Gr\u00fc\u00dfe"],
              env={"TEXTCIPHER_ENCODING": "windows-1252"}, windows_env={}),
         case("unknown code page", ["encrypt", "x"], env={"TEXTCIPHER_ENCODING": "no-such-page"}),
+        # What the code page lacks fails, named as Windows names its ANSI
+        # page or as the setting gives it.
+        case("characters the ANSI code page lacks", ["encrypt", "\u0395\u03bb\u03bb\u03ac\u03b4\u03b1", "ok", "\U0001F600"],
+             env={"TEXTCIPHER_ENCODING": "windows-1252"}, windows_env={}),
+        case("lines the code page lacks", ["encrypt"], "caf\u00e9\r\n\u0395\u03bb\r\n\u2248\n".encode(),
+             env={"TEXTCIPHER_ENCODING": "WINDOWS-1252"}),
+        case("a key text the ANSI code page lacks", ["encrypt", "x"],
+             env={"TEXTCIPHER_ENCODING": "windows-1252", "TEXTCIPHER_KEY_TEXT": "\u03a9mega"},
+             windows_env={"TEXTCIPHER_KEY_TEXT": "\u03a9mega"}),
+        case("a key file the code page lacks", ["--key-file", "key.txt", "encrypt", "x"],
+             files={"key.txt": "\u6f22\r\n".encode()}, env={"TEXTCIPHER_ENCODING": "windows-1252"}),
+        # Records stay records.
+        case("a decrypted line break", ["decrypt", CIPHER_A_LINE_BREAK_B, CIPHER_EDIT1]),
+        case("a decrypted line break on standard input", ["decrypt"],
+             (CIPHER_A_LINE_BREAK_B + "\r\n" + CIPHER_EDIT1 + "\r\n").encode()),
+        case("a decrypted line break with -z", ["-z", "decrypt", CIPHER_A_LINE_BREAK_B]),
+        case("blanks around ciphertext texts", ["decrypt", " \t" + CIPHER_EDIT1 + " ", CIPHER_EDIT1 + "\t"]),
+        case("blanks around lines", ["decrypt"], ("  " + CIPHER_EDIT1 + "\t\r\n\t00000000 \n").encode()),
+        case("a key text of 17 bytes", ["encrypt", "Edit1", "x"], env={"TEXTCIPHER_KEY_TEXT": "0123456789abcdefX"}),
+        case("a key file that is a folder", ["--key-file", ".", "encrypt", "x"]),
         case("key file with a byte-order mark and CRLF", ["--key-file", "key.txt", "encrypt", "Edit1"],
              files={"key.txt": b"\xef\xbb\xbfsecret\r\nsecond line\r\n"}),
         case("key file by its Windows path", ["--key-file", str(key_file), "encrypt", "Edit1"],

@@ -2,6 +2,7 @@
 
 #include "FileDescriptors.h"
 #include "Files.h"
+#include "InputError.h"
 #include "Terminal.h"
 #include "UsageError.h"
 
@@ -32,11 +33,14 @@ constexpr std::string_view HelpText =
     "       textcipher-cli [OPTION...] [--raw] decrypt [CIPHERTEXT...]\n"
     "\n"
     "Writes one ciphertext text, or one decrypted text, per input: each argument,\n"
-    "or with none each line of standard input (without its line break).\n"
+    "or with none each line of standard input (without its line break). decrypt\n"
+    "passes over spaces and tabs before and after a ciphertext text, and refuses a\n"
+    "decrypted text that holds a line break (give -z). A wrong key text decrypts\n"
+    "to other bytes without complaint.\n"
     "\n"
     "  --key-file FILE  the key text is FILE's first line ('-': standard input,\n"
     "                   when the inputs are arguments); else TEXTCIPHER_KEY_TEXT\n"
-    "                   when set, else \"731\"\n"
+    "                   when set, else \"731\"; only its first 16 bytes are used\n"
     "  --ask-key        ask for the key text at the terminal, without echo\n"
     "  --raw            decrypt: write every decrypted byte, the zero fill\n"
     "                   included, and no line break\n"
@@ -46,7 +50,8 @@ constexpr std::string_view HelpText =
     "  -h, --help, --version\n"
     "\n"
     "TEXTCIPHER_ENCODING names the code page texts are encrypted in (default: UTF-8\n"
-    "on Linux, the ANSI code page on Windows); inputs and outputs are UTF-8.\n"
+    "on Linux, the ANSI code page on Windows); inputs and outputs are UTF-8. A text\n"
+    "with a character the code page lacks fails; such a key text is a usage error.\n"
     "Exit status: 0 all inputs done, 1 an input failed, 2 usage error,\n"
     "3 read or write error on standard input or output, or out of memory.\n";
 
@@ -152,17 +157,13 @@ std::string ReadKeyText(const Options& options, int input)
     return KeyLineText(reader.Next(line) ? std::optional(std::string(line.begin(), line.end())) : std::nullopt, "-");
 }
 
-// What the stream routines give it, sent on to standard output as it comes,
-// so that no result is held whole: as digits (a ciphertext text), or as
-// bytes (a decrypted text: all of them, or those before the first zero
-// byte). Its position is how much it was given; it has nothing to read, and
-// setting the position changes nothing, since it only goes on. Finish sends
-// what it still holds.
-class TResultStream final : public platform::TStream {
+// The ciphertext the stream routine gives it, sent on to standard output as
+// digits as it comes, so that no ciphertext text is held whole. Its position
+// is how much it was given; it has nothing to read, and setting the position
+// changes nothing, since it only goes on. Finish sends what it still holds.
+class TDigitStream final : public platform::TStream {
 public:
-    enum class TForm { Digits, Bytes, BytesBeforeZero };
-
-    TResultStream(TOutputFile& out, TForm form) : out_(out), form_(form) {}
+    explicit TDigitStream(TOutputFile& out) : out_(out) {}
 
     std::int64_t Size() const override { return given_; }
     std::int64_t Position() const override { return given_; }
@@ -174,29 +175,15 @@ public:
             return 0;
         given_ += count;
         std::string_view bytes(static_cast<const char*>(buffer), static_cast<std::size_t>(count));
-        switch (form_) {
-            case TForm::Digits:
-                // Gathered into runs that are made digits at once: a block's
-                // sixteen bytes are too few to be worth a call.
-                while (!bytes.empty()) {
-                    if (gatheredSize_ == gathered_.size())
-                        Finish();
-                    const std::size_t n = std::min(bytes.size(), gathered_.size() - gatheredSize_);
-                    std::memcpy(gathered_.data() + gatheredSize_, bytes.data(), n);
-                    gatheredSize_ += n;
-                    bytes.remove_prefix(n);
-                }
-                break;
-            case TForm::Bytes:
-                out_.Write(bytes);
-                break;
-            case TForm::BytesBeforeZero:
-                if (!zeroSeen_) {
-                    const std::size_t zero = bytes.find('\0');
-                    zeroSeen_ = zero != std::string_view::npos;
-                    out_.Write(bytes.substr(0, zero));
-                }
-                break;
+        // Gathered into runs that are made digits at once: a block's sixteen
+        // bytes are too few to be worth a call.
+        while (!bytes.empty()) {
+            if (gatheredSize_ == gathered_.size())
+                Finish();
+            const std::size_t n = std::min(bytes.size(), gathered_.size() - gatheredSize_);
+            std::memcpy(gathered_.data() + gatheredSize_, bytes.data(), n);
+            gatheredSize_ += n;
+            bytes.remove_prefix(n);
         }
         return count;
     }
@@ -213,12 +200,39 @@ private:
     static constexpr std::size_t Gathered = 2048;
 
     TOutputFile& out_;
-    TForm form_;
-    bool zeroSeen_ = false;
     std::int64_t given_ = 0;
     std::array<char, Gathered> gathered_;
     std::size_t gatheredSize_ = 0;
 };
+
+// A ciphertext text copied from a mail or a chat often brings a space or a
+// tab at either end; inside it, nothing is passed over.
+std::span<char> WithoutBlanksAround(std::span<char> text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text = text.subspan(1);
+    while (!text.empty() && blank(text.back()))
+        text = text.first(text.size() - 1);
+    return text;
+}
+
+std::string CannotCarry(std::string_view what, const TCharset& charset)
+{
+    return std::string(what) + " has characters that \"" + charset.Name() + "\" cannot carry";
+}
+
+// The key text in the character set the texts are encrypted in. Refused
+// where anything would be lost: its key would not be the one the user typed.
+std::string KeyTextIn(const TCharset& charset, std::string keyText)
+{
+    std::optional<std::string> converted = charset.FromUtf8Exactly(keyText);
+    const bool wellFormed = converted || IsWellFormedUtf8(keyText);
+    platform::SecureWipe(keyText.data(), keyText.size());
+    if (!converted)
+        throw EUsageError(wellFormed ? CannotCarry("the key text", charset) : "the key text is not valid UTF-8");
+    return *std::move(converted);
+}
 
 // Runs inputs one by one and writes their results as they are made. A
 // failing input is reported with its number and the run goes on; a failing
@@ -249,10 +263,14 @@ public:
     {
         ++number_;
         try {
-            Convert(input);
+            Convert(command_ == TCommand::Decrypt ? WithoutBlanksAround(input) : input);
         } catch (const platform::EWriteError&) {
             // Standard output failed: not this input's failure, the run's end.
             throw;
+        } catch (const EInputError& error) {
+            failed_ = true;
+            err_ << ProgramName << ": " << number_ << ": " << error.Message() << '\n';
+            return;
         } catch (...) {
             failed_ = true;
             err_ << ProgramName << ": " << number_ << ": "
@@ -269,36 +287,55 @@ public:
 
 private:
     // Writes the result of one input. Every failure of an input arises
-    // before the first byte of its result is written: the digits are all
-    // decoded first, and the stream routines check the rest before they
-    // write.
+    // before the first byte of its result is written: a text is converted
+    // whole, the digits are all decoded first, the stream routines check the
+    // rest before they write, and a decrypted text is whole before it goes
+    // out.
     void Convert(std::span<char> input)
     {
         // Inputs come in UTF-8: into a code page they are converted first,
-        // ciphertext texts too, and messages converted back.
+        // ciphertext texts too, and messages converted back. A text is taken
+        // only whole: a "?" for what the set lacks would be encrypted as if
+        // the user had typed it.
         std::string converted;
         if (!charset_.IsUtf8()) {
-            converted = charset_.FromUtf8(std::string_view(input.data(), input.size()));
+            const std::string_view utf8(input.data(), input.size());
+            if (command_ == TCommand::Encrypt) {
+                std::optional<std::string> carried = charset_.FromUtf8Exactly(utf8);
+                if (!carried)
+                    throw EInputError(IsWellFormedUtf8(utf8) ? CannotCarry("the text", charset_)
+                                                             : "the text is not valid UTF-8");
+                converted = *std::move(carried);
+            } else {
+                converted = charset_.FromUtf8(utf8);
+            }
             input = converted;
         }
         if (command_ == TCommand::Encrypt)
             return WriteCiphertextText(input);
+        // Decrypted where the bytes lie, each block written four bytes (the
+        // header) before where it was read.
         platform::TSpanStream ciphertext(input.first(HexToBytesInPlace(input)));
-        if (raw_ || charset_.IsUtf8()) {
-            TResultStream text(out_, raw_ ? TResultStream::TForm::Bytes : TResultStream::TForm::BytesBeforeZero);
-            return DecryptCiphertextStream(ciphertext, schedule_.value, text);
-        }
-        // Into a code page the text is converted whole: a character's bytes
-        // may lie in two blocks.
-        platform::TStringStream text;
-        DecryptCiphertextStream(ciphertext, schedule_.value, text);
-        out_.Write(ShownText(std::move(text).DataString(), charset_));
+        platform::TSpanStream decrypted(input);
+        DecryptCiphertextStream(ciphertext, schedule_.value, decrypted);
+        std::string_view text(input.data(), static_cast<std::size_t>(decrypted.Position()));
+        if (raw_)
+            return out_.Write(text);
+        text = text.substr(0, text.find('\0'));
+        std::string shown;
+        if (!charset_.IsUtf8())
+            text = shown = charset_.ToUtf8(text);
+        // A line break would make one result two lines, and every later
+        // result one off.
+        if (separator_ == '\n' && text.find('\n') != std::string_view::npos)
+            throw EInputError("the decrypted text holds a line break; use -z");
+        out_.Write(text);
     }
 
     void WriteCiphertextText(std::span<char> text)
     {
         platform::TSpanStream source(text);
-        TResultStream digits(out_, TResultStream::TForm::Digits);
+        TDigitStream digits(out_);
         EncryptTextStream(source, schedule_.value, digits);
         digits.Finish();
     }
@@ -330,7 +367,9 @@ int Run(std::span<const std::string> arguments, int input, int output, std::ostr
     }
     Validate(options);
     TCharset charset = CharsetSetting();
-    std::string keyText = charset.FromUtf8(ReadKeyText(options, input));
+    std::string keyText = KeyTextIn(charset, ReadKeyText(options, input));
+    if (keyText.size() > AESCipher::TKey128{}.size())
+        err << ProgramName << ": only the first 16 bytes of the key text are used\n";
     // Typed lines are answered at once; from a pipe, results go out in large
     // pieces.
     TRunner runner(options, std::move(charset), keyText, out, err, IsTerminal(input));

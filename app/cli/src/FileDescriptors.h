@@ -27,4 +27,7 @@ struct TReadFile {
 
 bool IsTerminal(int fd);
 
+// Whether path names a folder. path is UTF-8 on Windows.
+bool IsFolder(const std::string& path);
+
 }  // namespace textcipher

@@ -1,6 +1,7 @@
 #include "FileDescriptors.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,6 +39,12 @@ TReadFile::~TReadFile()
 bool IsTerminal(int fd)
 {
     return isatty(fd) != 0;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 }  // namespace textcipher

@@ -127,7 +127,11 @@ void TOutputFile::WriteAll(std::string_view bytes)
 
 std::optional<std::string> ReadFirstLine(const std::string& path)
 {
+    // A folder fails to open on Windows and to be read on Linux, each with
+    // a cause that does not say why.
     const auto unreadable = [&](int error) {
+        if (IsFolder(path))
+            return EUsageError("key file '" + path + "' is a folder");
         return EUsageError("cannot read key file '" + path + "': " + Cause(error));
     };
     const TReadFile file(path);

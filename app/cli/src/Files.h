@@ -70,7 +70,7 @@ private:
 
 // The first line of the file at path, without its line break; none when the
 // file has no bytes at all. Raises EUsageError naming the cause when the
-// file cannot be read (a folder cannot).
+// file cannot be read, or saying that it is a folder.
 std::optional<std::string> ReadFirstLine(const std::string& path);
 
 }  // namespace textcipher

@@ -126,9 +126,18 @@ std::string TCharset::FromUtf8(std::string_view utf8) const
 {
     if (IsUtf8())
         return std::string(utf8);
-    if (FirstBroken(utf8) == utf8.size())
+    if (IsWellFormedUtf8(utf8))
         return CharsetFromUtf8(name_, utf8);
     return CharsetFromUtf8(name_, Repaired(utf8));
+}
+
+std::optional<std::string> TCharset::FromUtf8Exactly(std::string_view utf8) const
+{
+    if (IsUtf8())
+        return std::string(utf8);
+    if (!IsWellFormedUtf8(utf8))
+        return std::nullopt;
+    return CharsetFromUtf8Exactly(name_, utf8);
 }
 
 std::string TCharset::ToUtf8(std::string_view bytes) const
@@ -136,6 +145,11 @@ std::string TCharset::ToUtf8(std::string_view bytes) const
     if (IsUtf8())
         return std::string(bytes);
     return CharsetToUtf8(name_, bytes);
+}
+
+bool IsWellFormedUtf8(std::string_view text)
+{
+    return FirstBroken(text) == text.size();
 }
 
 std::string ShownText(std::string bytes, const TCharset& charset)

@@ -3,6 +3,7 @@
 // What the character-set rules need of the system: one file per system
 // (iconv, or the Windows code-page conversions).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ bool CharsetKnown(const std::string& name);
 // Well-formed UTF-8 in; each character the set lacks becomes one "?", also
 // one beyond U+FFFF, however the system takes such a character apart.
 std::string CharsetFromUtf8(const std::string& name, std::string_view utf8);
+// The same, but none where the set lacks a character of the text.
+std::optional<std::string> CharsetFromUtf8Exactly(const std::string& name, std::string_view utf8);
 // A byte the set does not define becomes what the system makes of it
 // (U+FFFD where it has no character for it).
 std::string CharsetToUtf8(const std::string& name, std::string_view bytes);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 namespace textcipher {
 
@@ -72,8 +73,10 @@ void ShiftBack(iconv_t cd, std::string& output, std::size_t& used)
 
 // Converts the whole input, with the replacement for what iconv cannot take.
 // substituted is set where iconv wrote a character of its own choice for one
-// the set lacks and only counted it (musl writes "*").
-std::string ConvertInPieces(iconv_t cd, std::string_view input, const Replacement& replacement, bool& substituted)
+// the set lacks and only counted it (musl writes "*"), replaced where the
+// replacement went out.
+std::string ConvertInPieces(iconv_t cd, std::string_view input, const Replacement& replacement, bool& substituted,
+                            bool& replaced)
 {
     // glibc converts all the input it is given into a buffer of its own
     // before it finds the first character it cannot take; in pieces the
@@ -112,6 +115,7 @@ std::string ConvertInPieces(iconv_t cd, std::string_view input, const Replacemen
             output.resize(output.size() * 2 + 16);
         output.replace(used, replacement.text.size(), replacement.text);
         used += replacement.text.size();
+        replaced = true;
         const std::size_t n = std::min(replacement.skip(std::string_view(in, inLeft)), inLeft);
         in += n;
         inLeft -= n;
@@ -150,15 +154,24 @@ std::string ConvertByCharacter(iconv_t cd, std::string_view input)
     return output;
 }
 
-std::string Convert(const IconvHandle& handle, std::string_view input, const Replacement& replacement)
+// lossy is set where anything of the input did not go over as itself.
+std::string Convert(const IconvHandle& handle, std::string_view input, const Replacement& replacement, bool& lossy)
 {
     auto* cd = static_cast<iconv_t>(handle.get());
     bool substituted = false;
-    std::string output = ConvertInPieces(cd, input, replacement, substituted);
+    bool replaced = false;
+    std::string output = ConvertInPieces(cd, input, replacement, substituted, replaced);
+    lossy = substituted || replaced;
     if (!substituted || !replacement.utf8Input)
         return output;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     return ConvertByCharacter(cd, input);
+}
+
+std::string Convert(const IconvHandle& handle, std::string_view input, const Replacement& replacement)
+{
+    bool lossy = false;
+    return Convert(handle, input, replacement, lossy);
 }
 
 }  // namespace
@@ -171,6 +184,15 @@ bool CharsetKnown(const std::string& name)
 std::string CharsetFromUtf8(const std::string& name, std::string_view utf8)
 {
     return Convert(Open(name, "UTF-8"), utf8, QuestionMark);
+}
+
+std::optional<std::string> CharsetFromUtf8Exactly(const std::string& name, std::string_view utf8)
+{
+    bool lossy = false;
+    std::string bytes = Convert(Open(name, "UTF-8"), utf8, QuestionMark, lossy);
+    if (lossy)
+        return std::nullopt;
+    return bytes;
 }
 
 std::string CharsetToUtf8(const std::string& name, std::string_view bytes)

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,10 @@ public:
     // UTF-8 text into this character set: one "?" for each character it
     // lacks and for each broken piece of UTF-8, alike on every system.
     std::string FromUtf8(std::string_view utf8) const;
+    // The same where nothing is lost; none where the set lacks a character
+    // of the text or the text holds a broken piece of UTF-8. In UTF-8 the
+    // bytes as they are, whatever they are.
+    std::optional<std::string> FromUtf8Exactly(std::string_view utf8) const;
     // Bytes of this character set into UTF-8; a byte that is not valid in it
     // becomes U+FFFD (on Windows, what the system makes of it: its tables
     // give 0x81 of windows-1252 a character, iconv's none).
@@ -46,6 +51,10 @@ private:
 
     std::string name_;  // empty for UTF-8
 };
+
+// Whether text is well-formed UTF-8: no broken sequence, overlong form,
+// surrogate or value past U+10FFFF.
+bool IsWellFormedUtf8(std::string_view text);
 
 // What a field shows of a byte string: the bytes up to the first zero byte,
 // in UTF-8. In UTF-8 the bytes are cut where they lie, with no copy.
