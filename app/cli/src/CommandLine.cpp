@@ -142,7 +142,7 @@ std::string KeyLineText(std::optional<std::string> line, const std::string& name
 std::string ReadKeyText(const Options& options, int input)
 {
     if (options.askKey)
-        return AskKeyText();
+        return AskKeyText(*options.command == TCommand::Encrypt);
     if (!options.keyFile)
         return KeyText();
     if (*options.keyFile != "-")
