@@ -40,4 +40,22 @@ bool IsTerminal(int fd)
     return isatty(fd) != 0;
 }
 
+struct TStandardFile::TConsole {};
+
+TStandardFile::TStandardFile(int fd) : fd_(fd)
+{
+}
+
+TStandardFile::~TStandardFile() = default;
+
+long long TStandardFile::Read(char* buffer, std::size_t size)
+{
+    return ReadSome(fd_, buffer, size);
+}
+
+long long TStandardFile::Write(const char* buffer, std::size_t size)
+{
+    return WriteSome(fd_, buffer, size);
+}
+
 }  // namespace textcipher
