@@ -18,6 +18,7 @@ import re
 import select
 import subprocess
 import sys
+import tempfile
 import time
 
 SKIPPED = 77
@@ -95,6 +96,8 @@ def ciphertext(options, text, **settings):
     text from the environment: what the console's answers must give."""
     result = subprocess.run([options.wine_run, options.prefix, options.exe, "encrypt", text],
                             env=environment(TEXTCIPHER_KEY_TEXT=KEY) | settings, capture_output=True, timeout=60)
+    if result.returncode != 0 or not result.stdout:
+        sys.exit(f"no ciphertext text of {text[:20]!r}...: {result!r}")
     return result.stdout.decode().strip()
 
 
@@ -108,7 +111,7 @@ def check(name, got, status, shown=(), not_shown=()):
     problems += [f"did not show {s!r}" for s in shown if s not in screen]
     problems += [f"showed {s!r}" for s in not_shown if s in screen]
     if problems:
-        print(f"FAIL {name}: {'; '.join(problems)}\n  screen: {screen!r}")
+        print(f"FAIL {name}: {'; '.join(problems)}\n  screen: {screen[:1000]!r}")
         return 1
     print(f"ok   {name}")
     return 0
@@ -157,6 +160,22 @@ def console_cases(options):
                       at_console(options, "TEXTCIPHER_ENCODING=UTF-8 TEXTCIPHER_KEY_TEXT=secret " + run + " decrypt "
                                  + ciphertext(options, mixed, TEXTCIPHER_ENCODING="UTF-8"), []),
                       0, [mixed + "\r"])
+    # Results go out in pieces of 64 KiB; a character cut at a piece's end
+    # shows whole all the same.
+    long_text = "a\u00e9" * 5000
+    with tempfile.NamedTemporaryFile(suffix=".txt") as source:
+        # Too long for a command line of Windows, so from a file.
+        # An empty text first, so that the first piece's end falls inside
+        # an "\u00e9" (65536 = 1 + 4 * 15001 + 5531).
+        source.write((ciphertext(options, "", TEXTCIPHER_ENCODING="UTF-8") + "\n").encode()
+                     + (ciphertext(options, long_text, TEXTCIPHER_ENCODING="UTF-8") + "\n").encode() * 6)
+        source.flush()
+        got = at_console(options, "TEXTCIPHER_ENCODING=UTF-8 TEXTCIPHER_KEY_TEXT=secret " + run + " decrypt < "
+                         + source.name, [], wait=120)
+    # Wine's console draws some lines again as it scrolls.
+    shown = got[1].count("\u00e9")
+    failures += check(f"a long text across pieces ({shown} \u00e9 shown of 30000)", got, 0,
+                      ["a\u00e9" if shown >= 30000 else "all of them"], ["\ufffd"])
     failures += check("a message shown at the console",
                       at_console(options, run + " decrypt 00\u00e9", []),
                       1, ["textcipher-cli: 1: '0x\u00e9' is not a valid integer value.\r"])
