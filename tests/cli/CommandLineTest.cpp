@@ -199,8 +199,8 @@ TEST_F(CommandLineTest, Help)
     const auto result = RunProcess({TEXTCIPHER_CLI, "--help"}, "", Clean());
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.starts_with("Usage: textcipher-cli")) << result.out;
-    for (const char* option :
-         {"--key-file", "--ask-key", "--raw", "--null", "-h", "3 read or write error", "or out of memory"})
+    for (const char* option : {"--key-file", "--ask-key", "twice", "--raw", "--null", "-h", "/? on Windows",
+                               "3 read or write error", "or out of memory"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     EXPECT_EQ(result.err, "");
     const auto shortForm = RunProcess({TEXTCIPHER_CLI, "encrypt", "-h", "t"}, "", Clean());
