@@ -89,6 +89,7 @@ bool AskAtTerminal(std::span<const std::string_view> prompts, TTypedKeys& typed)
 {
     TConsole console;
     const auto readUnit = [&] { return console.ReadUnit(); };
+    typed.lines.reserve(prompts.size());  // no answer is moved, leaving a copy
     for (const std::string_view prompt : prompts) {
         console.Write(platform::Utf8ToWide(prompt));
         std::wstring key;
