@@ -266,8 +266,8 @@ TEST_F(CommandLineTest, Help)
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.starts_with("Usage: textcipher-cli")) << result.out;
     for (const char* option :
-         {"--key-file", "--ask-key", "--raw", "--null", "-h", "3 read or write error", "or out of memory",
-          "spaces and tabs", "holds a line break", "first 16 bytes", "code page lacks fails"})
+         {"--key-file", "--ask-key", "twice", "--raw", "--null", "-h", "/? on Windows", "3 read or write error",
+          "or out of memory", "spaces and tabs", "holds a line break", "first 16 bytes", "code page lacks"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     EXPECT_EQ(result.err, "");
     const auto shortForm = RunProcess({TEXTCIPHER_CLI, "encrypt", "-h", "t"}, "", Clean());
@@ -355,18 +355,54 @@ TEST_F(CommandLineTest, OutOfMemory)
     EXPECT_EQ(result.status, 3);
 }
 
-// --ask-key reads the key text from the terminal without echoing it, and is
-// refused where there is none.
+// --ask-key reads the key text from the terminal without echoing it, twice
+// for encrypt, where a mistyped one would show only when nothing decrypts,
+// once for decrypt; the end of input at a question is no key text. It is
+// refused where there is no terminal.
 TEST_F(CommandLineTest, AskKeyAtTheTerminal)
 {
-    const auto typed = testsupport::RunInTerminal({TEXTCIPHER_CLI, "--ask-key", "encrypt", "t"}, "Key text: ",
-                                                  "se\x7F\x7F"
-                                                  "secret\r",
-                                                  Clean());
-    EXPECT_EQ(typed.status, 0);
-    EXPECT_EQ(typed.out.find("secret"), std::string::npos) << "the key text was echoed: " << typed.out;
-    EXPECT_NE(typed.out.find("Key text: "), std::string::npos) << typed.out;
-    EXPECT_NE(typed.out.find(E("t", "secret")), std::string::npos) << typed.out;
+    const std::string encryptedT = E("t", "secret");
+    struct Case {
+        const char* name;
+        std::string script;  // $0 is textcipher-cli
+        std::vector<testsupport::TerminalStep> steps;
+        int status;
+        std::vector<std::string> shown;
+        std::vector<std::string> notShown = {};
+    };
+    const std::string again = "Key text again: ";
+    // clang-format off
+    const Case cases[] = {
+        {"encrypt asks twice", "\"$0\" --ask-key encrypt t",
+         {{"Key text: ", "se\x7F\x7Fsecret\r"}, {again, "secret\r"}}, 0, {encryptedT}, {"secret"}},
+        {"answers that differ", "\"$0\" --ask-key encrypt t",
+         {{"Key text: ", "secret\r"}, {again, "secreT\r"}}, 2,
+         {"textcipher-cli: the key texts typed differ\r\n"}, {encryptedT, E("t", "secreT"), "secre"}},
+        {"decrypt asks once", "\"$0\" --ask-key decrypt " + encryptedT,
+         {{"Key text: ", "secret\r"}}, 0, {"\nt\r\n"}, {again, "secret"}},
+        {"Enter on an empty line is the empty key text", "\"$0\" --ask-key encrypt t",
+         {{"Key text: ", "\r"}, {again, "\r"}}, 0, {E("t", "")}},
+        {"Ctrl+D at the question", "\"$0\" --ask-key decrypt 00000000",
+         {{"Key text: ", "\x04"}}, 2, {"textcipher-cli: no key text: the input ended at the question\r\n"},
+         {again}},
+        {"Ctrl+D at the second question", "\"$0\" --ask-key encrypt t",
+         {{"Key text: ", "secret\r"}, {again, "\x04"}}, 2,
+         {"textcipher-cli: no key text: the input ended at the question\r\n"}, {encryptedT, E("t", "")}},
+        {"the texts from a pipe, the key text from the terminal", "printf 'Hello\\nt\\n' | \"$0\" --ask-key encrypt",
+         {{"Key text: ", "secret\r"}, {again, "secret\r"}}, 0, {E("Hello", "secret") + "\r\n" + encryptedT + "\r\n"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = testsupport::RunInTerminal({"/bin/sh", "-c", c.script, TEXTCIPHER_CLI}, c.steps, Clean());
+        EXPECT_EQ(result.status, c.status) << result.out;
+        for (const testsupport::TerminalStep& step : c.steps)
+            EXPECT_NE(result.out.find(step.prompt), std::string::npos) << result.out;
+        for (const std::string& shown : c.shown)
+            EXPECT_NE(result.out.find(shown), std::string::npos) << shown << " in " << result.out;
+        for (const std::string& notShown : c.notShown)
+            EXPECT_EQ(result.out.find(notShown), std::string::npos) << notShown << " in " << result.out;
+    }
 
     const auto none = RunProcess({"/usr/bin/setsid", "-w", TEXTCIPHER_CLI, "--ask-key", "encrypt", "t"}, "", Clean());
     EXPECT_EQ(none.out, "");

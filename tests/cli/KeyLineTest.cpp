@@ -47,6 +47,7 @@ struct Row {
 };
 
 constexpr auto Entered = TKeyLineStep::Entered;
+constexpr auto Ended = TKeyLineStep::Ended;
 constexpr auto Interrupted = TKeyLineStep::Interrupted;
 
 TEST(KeyLine, Keys)
@@ -55,12 +56,13 @@ TEST(KeyLine, Keys)
     const Row rows[] = {
         {"Enter ends, what follows is not taken", Both, ControlD, {'a', 'b', '\r', 'c'}, Entered, {'a', 'b'}},
         {"a line feed ends", Both, ControlZ, {'a', '\n'}, Entered, {'a'}},
-        {"a terminal that has gone ends", Both, ControlD, {'a', -1}, Entered, {'a'}},
-        {"Ctrl+D on an empty line ends", Both, ControlD, {ControlD, 'a'}, Entered, {}},
-        {"Ctrl+Z on an empty line ends", Both, ControlZ, {ControlZ, 'a'}, Entered, {}},
+        {"a terminal that has gone ends the input, the line wiped", Both, ControlD, {'a', -1}, Ended, {}},
+        {"Ctrl+D on an empty line ends the input", Both, ControlD, {ControlD, 'a'}, Ended, {}},
+        {"Ctrl+Z on an empty line ends the input", Both, ControlZ, {ControlZ, 'a'}, Ended, {}},
+        {"Enter on an empty line is the empty key text", Both, ControlD, {'\r', 'a'}, Entered, {}},
         {"end of input within a line is dropped", Both, ControlD, {'a', ControlD, 'b', '\r'}, Entered, {'a', 'b'}},
         {"the other system's end of input is dropped", Both, ControlD, {ControlZ, 'a', '\r'}, Entered, {'a'}},
-        {"end of input after the line was cleared", Both, ControlZ, {'a', 0x15, ControlZ}, Entered, {}},
+        {"end of input after the line was cleared", Both, ControlZ, {'a', 0x15, ControlZ}, Ended, {}},
         {"Ctrl+C interrupts, the line wiped", Both, ControlD, {'a', 'b', 0x03, 'c'}, Interrupted, {}},
         {"Backspace erases one character", Both, ControlD, {'a', 'b', 0x08, 'c', '\r'}, Entered, {'a', 'c'}},
         {"Delete erases one character", Both, ControlD, {'a', 'b', 0x7F, 0x7F, '\r'}, Entered, {}},

@@ -142,7 +142,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     return result;
 }
 
-ProcessResult RunInTerminal(const std::vector<std::string>& argv, const std::string& prompt, const std::string& typed,
+ProcessResult RunInTerminal(const std::vector<std::string>& argv, const std::vector<TerminalStep>& steps,
                             const std::map<std::string, std::optional<std::string>>& environment)
 {
     std::vector<std::string> args = argv;
@@ -161,12 +161,17 @@ ProcessResult RunInTerminal(const std::vector<std::string>& argv, const std::str
     ProcessResult result;
     result.status = -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    bool typedYet = false;
+    auto step = steps.begin();
+    std::size_t seen = 0;  // what the steps so far waited for ends here
     for (;;) {
-        if (!typedYet && result.out.find(prompt) != std::string::npos) {
-            if (write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
-                break;
-            typedYet = true;
+        if (step != steps.end()) {
+            if (const auto at = result.out.find(step->prompt, seen); at != std::string::npos) {
+                if (write(terminal, step->typed.data(), step->typed.size()) != static_cast<ssize_t>(step->typed.size()))
+                    break;
+                seen = at + step->prompt.size();
+                ++step;
+                continue;
+            }
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());

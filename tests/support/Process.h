@@ -21,11 +21,18 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input = {},
                          const std::map<std::string, std::optional<std::string>>& environment = {});
 
+// What to type at a terminal once it shows prompt (after what the steps
+// before waited for).
+struct TerminalStep {
+    std::string prompt;
+    std::string typed;
+};
+
 // Runs a program on a new pseudo-terminal as its controlling terminal, with
-// standard input, output and error all on it: waits until the terminal shows
-// prompt, then types typed. out is everything the terminal showed, err is
-// empty. Every wait is bounded.
-ProcessResult RunInTerminal(const std::vector<std::string>& argv, const std::string& prompt, const std::string& typed,
+// standard input, output and error all on it, and types each step's keys
+// once the terminal shows its prompt. out is everything the terminal showed,
+// err is empty. Every wait is bounded.
+ProcessResult RunInTerminal(const std::vector<std::string>& argv, const std::vector<TerminalStep>& steps,
                             const std::map<std::string, std::optional<std::string>>& environment = {});
 
 }  // namespace testsupport

@@ -539,6 +539,39 @@ TEST_F(Win32Form, Keyboard)
     EXPECT_EQ(Utf8TextByMessage(Control("Edit3")), "Edit1");
 }
 
+// Ctrl+A in a field selects its whole text, wherever the caret was, and
+// types nothing; in every field and under a code page and UTF-8, whose
+// fields take typed keys by different roads.
+TEST_F(Win32Form, CtrlASelectsTheWholeText)
+{
+    const auto withControl = [](bool down) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = down ? 0x80 : 0;
+        SetKeyboardState(keys);
+    };
+    for (const char* charset : {"windows-1252", "UTF-8"}) {
+        testsupport::SetEnvironment("TEXTCIPHER_ENCODING", charset);
+        OpenForm();
+        for (const char* name : {"Edit1", "Edit2", "Edit3"}) {
+            SCOPED_TRACE(std::string(name) + ", " + charset);
+            HWND edit = Control(name);
+            SetText(edit, "caf\u00e9 au lait");
+            SetFocus(edit);
+            SendMessageW(edit, EM_SETSEL, 3, 3);
+            withControl(true);
+            Key(edit, 'A');
+            withControl(false);
+            EXPECT_EQ(Selection(edit), std::make_pair(DWORD{0}, DWORD{12}));
+            EXPECT_EQ(Utf8TextByMessage(edit), "caf\u00e9 au lait");
+            EXPECT_EQ(GetFocus(), edit);
+            // Without Ctrl the key types "a", over the selection.
+            Key(edit, 'A');
+            EXPECT_EQ(Utf8TextByMessage(edit), "a");
+        }
+    }
+}
+
 // The thick border of the default button goes with the focus, as in a
 // dialog: on a push button that has the focus (where Enter presses it), on no
 // button while a field has it (where Enter does nothing), however the focus

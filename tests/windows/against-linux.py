@@ -22,9 +22,11 @@ CIPHER_A_LINE_BREAK_B = "030000007DAB8492487A614D7DD0B3EEAE07F964"  # "a\nb"
 SKIPPED = 77
 
 
-def case(name, args, stdin=b"", env=None, files=None, windows_args=None, windows_env=None):
+def case(name, args, stdin=b"", env=None, files=None, windows_args=None, windows_env=None, reader_goes=False):
+    """reader_goes: standard output is a pipe whose reader closes it after
+    the first byte, with SIGPIPE ignored on Linux."""
     return dict(name=name, args=args, stdin=stdin, env=env or {}, files=files or {},
-                windows_args=windows_args, windows_env=windows_env)
+                windows_args=windows_args, windows_env=windows_env, reader_goes=reader_goes)
 
 
 def windows_path(path):
@@ -95,13 +97,29 @@ def cli_cases(work):
         case("unknown option", ["--bogus", "encrypt"]),
         case("--raw with encrypt", ["--raw", "encrypt", "x"]),
         case("help", ["--help"]),
+        case("help by Windows' /?", ["--help"], windows_args=["/?"]),
+        case("help by Windows' /? after a command", ["encrypt", "x", "--help"], windows_args=["encrypt", "x", "/?"]),
+        case("/? after -- is a text", ["encrypt", "--", "/?"]),
         case("200,000 lines", ["encrypt"], many),
+        case("a reader that has gone", ["encrypt"], many, reader_goes=True),
     ]
 
 
-def run(command, stdin, env, cwd):
-    result = subprocess.run(command, input=stdin, env=env, cwd=cwd, capture_output=True, timeout=240)
-    return result.returncode, result.stdout, result.stderr
+def run(command, stdin, env, cwd, reader_goes=False):
+    if not reader_goes:
+        result = subprocess.run(command, input=stdin, env=env, cwd=cwd, capture_output=True, timeout=240)
+        return result.returncode, result.stdout, result.stderr
+    with tempfile.TemporaryFile() as source:
+        source.write(stdin)
+        source.seek(0)
+        # This process ignores SIGPIPE, and so does the child it leaves it to.
+        process = subprocess.Popen(command, stdin=source, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
+                                   cwd=cwd, restore_signals=False)
+        first = process.stdout.read(1)
+        process.stdout.close()
+        err = process.stderr.read()
+        process.wait(timeout=240)
+        return process.returncode, first, err
 
 
 def base_environment():
@@ -131,9 +149,9 @@ def compare_cli(options, exe):
                 (work / name).write_bytes(content)
             env = base_environment() | c["env"]
             windows_env = base_environment() | (c["windows_env"] if c["windows_env"] is not None else c["env"])
-            expected = run([str(linux)] + c["args"], c["stdin"], env, work)
+            expected = run([str(linux)] + c["args"], c["stdin"], env, work, c["reader_goes"])
             got = run([options.wine_run, options.prefix, exe] + (c["windows_args"] or c["args"]), c["stdin"],
-                      windows_env, work)
+                      windows_env, work, c["reader_goes"])
             if got != expected:
                 failures += 1
                 print(f"FAIL {c['name']}:\n  linux:   {shorten(expected)}\n  windows: {shorten(got)}")

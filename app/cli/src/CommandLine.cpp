@@ -41,17 +41,19 @@ constexpr std::string_view HelpText =
     "  --key-file FILE  the key text is FILE's first line ('-': standard input,\n"
     "                   when the inputs are arguments); else TEXTCIPHER_KEY_TEXT\n"
     "                   when set, else \"731\"; only its first 16 bytes are used\n"
-    "  --ask-key        ask for the key text at the terminal, without echo\n"
+    "  --ask-key        ask for the key text at the terminal, without echo (twice\n"
+    "                   to encrypt, where both answers must agree)\n"
     "  --raw            decrypt: write every decrypted byte, the zero fill\n"
     "                   included, and no line break\n"
     "  -z, --null       inputs on standard input and outputs end with a NUL\n"
     "                   byte instead of a line break\n"
     "  --               what follows is inputs, even if it begins with '-'\n"
-    "  -h, --help, --version\n"
+    "  -h, --help (/? on Windows), --version\n"
     "\n"
     "TEXTCIPHER_ENCODING names the code page texts are encrypted in (default: UTF-8\n"
-    "on Linux, the ANSI code page on Windows); inputs and outputs are UTF-8. A text\n"
-    "with a character the code page lacks fails; such a key text is a usage error.\n"
+    "on Linux, the ANSI code page on Windows); inputs and outputs are UTF-8, and\n"
+    "UTF-16 at a console on Windows. A text with a character the code page lacks\n"
+    "fails; such a key text is a usage error.\n"
     "Exit status: 0 all inputs done, 1 an input failed, 2 usage error,\n"
     "3 read or write error on standard input or output, or out of memory.\n";
 
@@ -147,7 +149,7 @@ std::string KeyLineText(std::optional<std::string> line, const std::string& name
 std::string ReadKeyText(const Options& options, int input)
 {
     if (options.askKey)
-        return AskKeyText();
+        return AskKeyText(*options.command == TCommand::Encrypt);
     if (!options.keyFile)
         return KeyText();
     if (*options.keyFile != "-")

@@ -47,4 +47,22 @@ bool IsFolder(const std::string& path)
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+struct TStandardFile::TConsole {};
+
+TStandardFile::TStandardFile(int fd) : fd_(fd)
+{
+}
+
+TStandardFile::~TStandardFile() = default;
+
+long long TStandardFile::Read(char* buffer, std::size_t size)
+{
+    return ReadSome(fd_, buffer, size);
+}
+
+long long TStandardFile::Write(const char* buffer, std::size_t size)
+{
+    return WriteSome(fd_, buffer, size);
+}
+
 }  // namespace textcipher

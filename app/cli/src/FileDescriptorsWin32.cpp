@@ -7,7 +7,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <string_view>
 
 namespace textcipher {
 
@@ -28,7 +32,16 @@ long long ReadSome(int fd, char* buffer, std::size_t size)
 
 long long WriteSome(int fd, const char* buffer, std::size_t size)
 {
-    return _write(fd, buffer, Count(size));
+    const int n = _write(fd, buffer, Count(size));
+    // A pipe whose reader has gone fails with ERROR_NO_DATA on Windows and
+    // ERROR_PIPE_NOT_CONNECTED under Wine, which the run-time knows only as
+    // EINVAL.
+    if (n < 0) {
+        const unsigned long error = _doserrno;
+        if (error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_BROKEN_PIPE)
+            errno = EPIPE;
+    }
+    return n;
 }
 
 TReadFile::TReadFile(const std::string& path)
@@ -51,6 +64,84 @@ bool IsFolder(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesW(platform::Utf8ToWide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+struct TStandardFile::TConsole {
+    explicit TConsole(HANDLE console) : handle(console) {}
+
+    HANDLE handle;
+    std::string typed;  // what the last read gave, in UTF-8
+    std::size_t handedOut = 0;
+    bool atLineStart = true;
+    bool ended = false;
+};
+
+TStandardFile::TStandardFile(int fd) : fd_(fd)
+{
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode))
+        console_ = std::make_unique<TConsole>(handle);
+}
+
+TStandardFile::~TStandardFile() = default;
+
+long long TStandardFile::Read(char* buffer, std::size_t size)
+{
+    if (!console_)
+        return ReadSome(fd_, buffer, size);
+    TConsole& console = *console_;
+    if (console.handedOut == console.typed.size() && !console.ended) {
+        // A line at most; the last unit is kept free for the second half
+        // of a character.
+        std::array<wchar_t, 4096> units;
+        DWORD read = 0;
+        if (!ReadConsoleW(console.handle, units.data(), units.size() - 1, &read, nullptr)) {
+            errno = EIO;
+            return -1;
+        }
+        if (read > 0 && IS_HIGH_SURROGATE(units[read - 1])) {
+            DWORD rest = 0;
+            if (ReadConsoleW(console.handle, units.data() + read, 1, &rest, nullptr))
+                read += rest;
+        }
+        const std::wstring_view line(units.data(), read);
+        // Ctrl+Z and Enter at the start of a line is the console's end of
+        // input; Ctrl+Z elsewhere is a character.
+        constexpr wchar_t ControlZ = 0x1A;
+        if (line.empty() || (console.atLineStart && line.front() == ControlZ)) {
+            console.ended = true;
+        } else {
+            console.atLineStart = line.back() == L'\n';
+            console.typed = platform::WideToUtf8(line);
+            console.handedOut = 0;
+        }
+    }
+    const std::size_t n = std::min(size, console.typed.size() - console.handedOut);
+    std::memcpy(buffer, console.typed.data() + console.handedOut, n);
+    console.handedOut += n;
+    return static_cast<long long>(n);
+}
+
+long long TStandardFile::Write(const char* buffer, std::size_t size)
+{
+    if (!console_)
+        return WriteSome(fd_, buffer, size);
+    const std::wstring text = platform::Utf8ToWide(std::string_view(buffer, size));
+    std::wstring_view rest = text;
+    while (!rest.empty()) {
+        // In runs the console takes at once, a character's halves in one.
+        std::size_t run = std::min<std::size_t>(rest.size(), 8192);
+        if (run < rest.size() && IS_HIGH_SURROGATE(rest[run - 1]))
+            --run;
+        DWORD written = 0;
+        if (!WriteConsoleW(console_->handle, rest.data(), static_cast<DWORD>(run), &written, nullptr) || written == 0) {
+            errno = EIO;
+            return -1;
+        }
+        rest.remove_prefix(written);
+    }
+    return static_cast<long long>(size);
 }
 
 }  // namespace textcipher

@@ -26,10 +26,24 @@ std::string Cause(int error)
     return std::strerror(error);
 }
 
+// How many bytes at the end of bytes begin a UTF-8 character that they do
+// not finish.
+std::size_t CutCharacter(std::string_view bytes)
+{
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, bytes.size()); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue;  // a continuation byte: the lead is further back
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
 TRecordReader::TRecordReader(int fd, char separator)
-    : fd_(fd),
+    : file_(fd),
       separator_(separator),
       buffer_(static_cast<char*>(std::malloc(RecordBufferSize))),
       capacity_(RecordBufferSize)
@@ -61,7 +75,7 @@ bool TRecordReader::Fill()
             capacity_ = capacity;
         }
     }
-    const long long n = ReadSome(fd_, buffer_.get() + end_, capacity_ - end_);
+    const long long n = file_.Read(buffer_.get() + end_, capacity_ - end_);
     if (n < 0)
         throw platform::EReadError("read error: " + Cause(errno));
     end_ += static_cast<std::size_t>(n);
@@ -92,7 +106,7 @@ bool TRecordReader::Next(std::span<char>& record)
 }
 
 // The piece is left unset: each byte is written before it goes out.
-TOutputFile::TOutputFile(int fd) : fd_(fd), piece_(new char[PieceSize])
+TOutputFile::TOutputFile(int fd) : file_(fd), piece_(new char[PieceSize])
 {
 }
 
@@ -103,8 +117,13 @@ void TOutputFile::Write(std::string_view bytes)
         std::memcpy(piece_.get() + used_, bytes.data(), n);
         used_ += n;
         bytes.remove_prefix(n);
-        if (used_ == PieceSize)
+        if (used_ == PieceSize) {
+            const std::size_t cut = file_.IsConsole() ? CutCharacter(std::string_view(piece_.get(), used_)) : 0;
+            used_ -= cut;
             Flush();
+            std::memcpy(piece_.get(), piece_.get() + PieceSize - cut, cut);
+            used_ = cut;
+        }
     }
 }
 
@@ -118,7 +137,7 @@ void TOutputFile::Flush()
 void TOutputFile::WriteAll(std::string_view bytes)
 {
     while (!bytes.empty()) {
-        const long long n = WriteSome(fd_, bytes.data(), bytes.size());
+        const long long n = file_.Write(bytes.data(), bytes.size());
         if (n < 0)
             throw platform::EWriteError("write error: " + Cause(errno));
         bytes.remove_prefix(static_cast<std::size_t>(n));

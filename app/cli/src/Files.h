@@ -1,8 +1,11 @@
 #pragma once
 
 // Standard input, standard output and key files as file descriptors, moved in
-// large blocks. A failing read raises EReadError and a failing write
-// EWriteError, each with a message naming the cause.
+// large blocks (at a Windows console, as UTF-16: FileDescriptors.h). A
+// failing read raises EReadError and a failing write EWriteError, each with
+// a message naming the cause.
+
+#include "FileDescriptors.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -37,7 +40,7 @@ private:
         void operator()(char* data) const { std::free(data); }
     };
 
-    int fd_;
+    TStandardFile file_;
     char separator_;
     std::unique_ptr<char, TFree> buffer_;
     std::size_t capacity_;
@@ -46,7 +49,8 @@ private:
 };
 
 // Writes to a file descriptor in pieces of one fixed size (PieceSize), each
-// as it fills, whatever the writes that fill it. What is pending is not
+// as it fills, whatever the writes that fill it; at a console, a character
+// cut at a piece's end goes with the next piece. What is pending is not
 // written when it goes out of scope: call Flush.
 class TOutputFile {
 public:
@@ -63,7 +67,7 @@ public:
 private:
     void WriteAll(std::string_view bytes);
 
-    int fd_;
+    TStandardFile file_;
     std::unique_ptr<char[]> piece_;
     std::size_t used_ = 0;
 };

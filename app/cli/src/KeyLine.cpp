@@ -1,6 +1,11 @@
 #include "KeyLine.h"
 
+#include "Terminal.h"
+#include "UsageError.h"
+
 #include "platform/Wipe.h"
+
+#include <array>
 
 #include <string_view>
 
@@ -48,8 +53,12 @@ void Shorten(std::basic_string<Char>& line, std::size_t length)
 template <class Char>
 TKeyLineStep Type(std::basic_string<Char>& line, int key, int endOfInput)
 {
-    if (key < 0 || key == '\r' || key == '\n' || (key == endOfInput && line.empty()))
+    if (key == '\r' || key == '\n')
         return TKeyLineStep::Entered;
+    if (key < 0 || (key == endOfInput && line.empty())) {
+        Shorten(line, 0);
+        return TKeyLineStep::Ended;
+    }
     if (key == ControlC) {
         Shorten(line, 0);
         return TKeyLineStep::Interrupted;
@@ -73,6 +82,23 @@ TKeyLineStep TypeKey(std::string& line, int key, int endOfInput)
 TKeyLineStep TypeKey(std::wstring& line, int key, int endOfInput)
 {
     return Type(line, key, endOfInput);
+}
+
+TTypedKeys::~TTypedKeys()
+{
+    for (std::string& line : lines)
+        platform::SecureWipe(line.data(), line.size());
+}
+
+std::string AskKeyText(bool twice)
+{
+    constexpr std::array<std::string_view, 2> Prompts = {"Key text: ", "Key text again: "};
+    TTypedKeys typed;
+    if (!AskAtTerminal(std::span(Prompts).first(twice ? 2 : 1), typed))
+        throw EUsageError("no key text: the input ended at the question");
+    if (twice && typed.lines[0] != typed.lines[1])
+        throw EUsageError("the key texts typed differ");
+    return typed.lines[0];
 }
 
 }  // namespace textcipher

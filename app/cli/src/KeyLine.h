@@ -8,6 +8,7 @@ namespace textcipher {
 enum class TKeyLineStep {
     Typing,       // the line goes on
     Entered,      // the line is the key text
+    Ended,        // the input ended before Enter: the line is wiped, and is no key text
     Interrupted,  // Ctrl+C: the line is wiped and the question ends unanswered
 };
 
@@ -16,8 +17,9 @@ enum class TKeyLineStep {
 constexpr int ControlD = 0x04;
 constexpr int ControlZ = 0x1A;
 
-// The rule of the key-text line on every system: Enter ends it, and so does
-// endOfInput on an empty line, or a terminal that has gone (key -1); Ctrl+C
+// The rule of the key-text line on every system: Enter enters it; endOfInput
+// on an empty line, or a terminal that has gone (key -1), ends the input, so
+// that no half-typed or empty line is taken for a key text; Ctrl+C
 // interrupts; Backspace erases the last character and Ctrl+U the whole line;
 // any other control character is dropped. What is erased is wiped. line
 // holds UTF-8 bytes or UTF-16 units, and key is one of them.

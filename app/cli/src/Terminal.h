@@ -1,13 +1,34 @@
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace textcipher {
 
-// A key text typed at the controlling terminal after a prompt, not echoed.
-// Backspace and Ctrl+U edit it, Enter ends it; Ctrl+C restores the terminal
-// and interrupts the program as it would anywhere. Raises EUsageError when
-// there is no terminal.
-std::string AskKeyText();
+// Key texts typed at the terminal, wiped when they go out of scope.
+struct TTypedKeys {
+    std::vector<std::string> lines;
+
+    TTypedKeys() = default;
+    ~TTypedKeys();
+    TTypedKeys(const TTypedKeys&) = delete;
+    TTypedKeys& operator=(const TTypedKeys&) = delete;
+};
+
+// Asks each of prompts in turn at the controlling terminal (the console on
+// Windows, whatever standard input and output are), opened once for all of
+// them, and reads each answer without echo into typed. Backspace and Ctrl+U
+// edit a line, Enter ends it; Ctrl+C restores the terminal and interrupts
+// the program as it would anywhere. false when the input ends at a question
+// (KeyLine.h). Raises EUsageError when there is no terminal.
+bool AskAtTerminal(std::span<const std::string_view> prompts, TTypedKeys& typed);
+
+// The key text for --ask-key, asked once, or twice and refused unless both
+// answers agree (a mistyped key text for encrypting would be found only when
+// nothing decrypts). Raises EUsageError when the input ends at a question or
+// the answers differ.
+std::string AskKeyText(bool twice);
 
 }  // namespace textcipher

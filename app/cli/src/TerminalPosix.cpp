@@ -15,8 +15,6 @@ namespace textcipher {
 
 namespace {
 
-constexpr std::string_view Prompt = "Key text: ";
-
 // The terminal, open for the length of one question, its settings given back
 // however the question ends.
 class TTerminal {
@@ -91,22 +89,28 @@ private:
 
 }  // namespace
 
-std::string AskKeyText()
+bool AskAtTerminal(std::span<const std::string_view> prompts, TTypedKeys& typed)
 {
     TTerminal terminal;
-    terminal.Write(Prompt);
-    std::string key;
-    key.reserve(256);  // so that typing seldom leaves copies behind
     const auto readByte = [&] { return terminal.ReadByte(); };
-    if (ReadKeyLine(key, readByte, ControlD) == TKeyLineStep::Interrupted) {
-        terminal.Restore();
+    typed.lines.reserve(prompts.size());
+    for (const std::string_view prompt : prompts) {
+        terminal.Write(prompt);
+        std::string& key = typed.lines.emplace_back();
+        key.reserve(256);  // so that typing seldom leaves copies behind
+        const TKeyLineStep step = ReadKeyLine(key, readByte, ControlD);
+        if (step == TKeyLineStep::Interrupted) {
+            terminal.Restore();
+            terminal.Write("\n");
+            std::raise(SIGINT);
+            // SIGINT is ignored: the question ends unanswered.
+            throw EUsageError("no key text: the question was interrupted");
+        }
         terminal.Write("\n");
-        std::raise(SIGINT);
-        // SIGINT is ignored: the question ends unanswered.
-        throw EUsageError("no key text: the question was interrupted");
+        if (step == TKeyLineStep::Ended)
+            return false;
     }
-    terminal.Write("\n");
-    return key;
+    return true;
 }
 
 }  // namespace textcipher

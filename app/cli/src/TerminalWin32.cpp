@@ -85,23 +85,29 @@ private:
 
 }  // namespace
 
-std::string AskKeyText()
+bool AskAtTerminal(std::span<const std::string_view> prompts, TTypedKeys& typed)
 {
     TConsole console;
-    console.Write(L"Key text: ");
-    std::wstring key;
-    key.reserve(256);  // so that typing seldom leaves copies behind
     const auto readUnit = [&] { return console.ReadUnit(); };
-    if (ReadKeyLine(key, readUnit, ControlZ) == TKeyLineStep::Interrupted) {
-        console.Restore();
+    typed.lines.reserve(prompts.size());  // no answer is moved, leaving a copy
+    for (const std::string_view prompt : prompts) {
+        console.Write(platform::Utf8ToWide(prompt));
+        std::wstring key;
+        key.reserve(256);  // so that typing seldom leaves copies behind
+        const TKeyLineStep step = ReadKeyLine(key, readUnit, ControlZ);
+        if (step == TKeyLineStep::Interrupted) {
+            console.Restore();
+            console.Write(L"\n");
+            // What Ctrl+C does to a console program.
+            ExitProcess(STATUS_CONTROL_C_EXIT);
+        }
         console.Write(L"\n");
-        // What Ctrl+C does to a console program.
-        ExitProcess(STATUS_CONTROL_C_EXIT);
+        if (step == TKeyLineStep::Ended)
+            return false;
+        typed.lines.push_back(platform::WideToUtf8(key));
+        platform::SecureWipe(key.data(), key.size() * sizeof(wchar_t));
     }
-    console.Write(L"\n");
-    std::string text = platform::WideToUtf8(key);
-    platform::SecureWipe(key.data(), key.size() * sizeof(wchar_t));
-    return text;
+    return true;
 }
 
 }  // namespace textcipher

@@ -156,6 +156,13 @@ std::wstring TEdit::Carried(std::wstring_view text) const
 
 LRESULT TEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Ctrl+A (its character, whatever the layout) selects the whole text,
+    // which the classic control does not do itself.
+    constexpr WPARAM ControlA = 0x01;
+    if (message == WM_CHAR && wParam == ControlA) {
+        SelectAll();
+        return 0;
+    }
     if (charset_.IsUtf8())
         return Default(message, wParam, lParam);
     switch (message) {

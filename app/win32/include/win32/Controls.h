@@ -47,7 +47,7 @@ private:
 // input method, pasted (WM_PASTE, Ctrl+V, Shift+Insert, the context menu) or
 // set (WM_SETTEXT, EM_REPLACESEL) enters as CarriedText in charset, through
 // the control's own editing, so that its undo keeps working. The control
-// takes no drops.
+// takes no drops. Ctrl+A selects the whole text.
 class TEdit final : public TControl, public TField {
 public:
     TEdit(HWND handle, std::string name, const TCharset& charset);
