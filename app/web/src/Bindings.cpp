@@ -83,9 +83,10 @@ TCharset ApiCharset(const std::string& encoding)
     return encoding.empty() ? TCharset() : TCharset::Named(encoding);
 }
 
-// A call of the API in the named character set: {text} or {error}, the
-// message as the exception carries it, decoded from the set as the dialog
-// decodes it.
+// A call of the API in the named character set: {text} (UTF-8 bytes, a
+// Uint8Array of its own, which the browser decodes at its own speed) or
+// {error}, the message as the exception carries it, decoded from the set as
+// the dialog decodes it.
 template <class Call>
 val Result(const std::string& encoding, Call&& call)
 {
@@ -93,7 +94,10 @@ val Result(const std::string& encoding, Call&& call)
     std::optional<TCharset> charset;
     try {
         charset = ApiCharset(encoding);
-        result.set("text", call(*charset));
+        const std::string text = call(*charset);
+        result.set("text", val::global("Uint8Array")
+                               .new_(emscripten::typed_memory_view(
+                                   text.size(), reinterpret_cast<const unsigned char*>(text.data()))));
     } catch (...) {
         const std::string message = platform::CurrentExceptionMessage();
         result.set("error", charset ? charset->ToUtf8(message) : message);
@@ -110,19 +114,28 @@ platform::WipedText ApiKeyText(const val& keyText, const TCharset& charset)
     return platform::WipedText(charset.FromUtf8(utf8.text));
 }
 
-val Encrypt(const std::string& text, const val& keyText, const std::string& encoding)
+// The texts come as UTF-8 bytes too (Uint8Array): copied once, with no
+// conversion in script.
+std::string Bytes(const val& utf8)
+{
+    std::string bytes;
+    CopyBytes(utf8, bytes);
+    return bytes;
+}
+
+val Encrypt(const val& text, const val& keyText, const std::string& encoding)
 {
     return Result(encoding, [&](const TCharset& charset) {
         const platform::WipedText key = ApiKeyText(keyText, charset);
-        return EncryptTextToHex(charset.FromUtf8(text), key.text);
+        return EncryptTextToHex(charset.FromUtf8(Bytes(text)), key.text);
     });
 }
 
-val Decrypt(const std::string& ciphertextText, const val& keyText, const std::string& encoding)
+val Decrypt(const val& ciphertextText, const val& keyText, const std::string& encoding)
 {
     return Result(encoding, [&](const TCharset& charset) {
         const platform::WipedText key = ApiKeyText(keyText, charset);
-        return ShownText(DecryptHexToText(charset.FromUtf8(ciphertextText), key.text), charset);
+        return ShownText(DecryptHexToText(charset.FromUtf8(Bytes(ciphertextText)), key.text), charset);
     });
 }
 
