@@ -3,7 +3,7 @@
 // the module and by textcipher-cli, must give the same ciphertext texts; and
 // every sequence of one, two (from a byte 0x80 up) and, for EUC-JP, three
 // bytes must decrypt to the same text. The sets are those the page offers,
-// and ISO-2022-JP.
+// and ISO-2022-JP and GB18030 (its four-byte sequences too).
 // Usage: node charsets.js MODULE_JS LINUX_CLI PAGE_TEMPLATE
 'use strict';
 const { execFileSync } = require('child_process');
@@ -12,7 +12,7 @@ const [moduleJs, linuxCli, template] = process.argv.slice(2);
 
 const offered = [...fs.readFileSync(template, 'utf8').matchAll(/<option[^>]*>([^<]+)<\/option>/g)]
   .map((m) => m[1]).filter((name) => name !== 'UTF-8');
-const sets = [...offered, 'ISO-2022-JP'];
+const sets = [...offered, 'ISO-2022-JP', 'GB18030'];
 
 // Records of the command line, NUL-separated: the texts in UTF-8.
 const linux = (command, records, encoding) => execFileSync(linuxCli, ['-z', command], {
@@ -29,7 +29,7 @@ for (let point = 1; point < 0x10000; point += 256) {
   }
   characters.push(line);
 }
-characters.push('\u{10000}\u{1F600}\u{20000}\u{2A6D6}\u{10FFFF}');
+characters.push('\u{10000}\u{1F600}\u{20000}\u{20087}\u{20089}\u{200CC}\u{215D7}\u{2298F}\u{241FE}\u{2A6D6}\u{10FFFF}');
 
 // Byte strings, carried as ISO-8859-1 into their ciphertext texts.
 const byteStrings = (set) => {
@@ -44,6 +44,16 @@ const byteStrings = (set) => {
   if (set === 'ISO-2022-JP') {
     for (let lead = 0x21; lead <= 0x7E; ++lead) strings.push(`\x1B$B${all(String.fromCharCode(lead), 0x21, 0x7E)}`);
     strings.push(`\x1B(J${all('', 1, 127)}`, `\x1B$@${all('', 1, 127)}`, '\x1B(', 'a\x1B$');
+  }
+  if (set === 'GB18030') {
+    const digits = (prefix) => all(prefix, 0x30, 0x39);
+    for (const lead of [0x81, 0x82, 0x83, 0x84, 0x85, 0x90, 0xE3, 0xE4, 0xFE]) {
+      for (let second = 0x30; second <= 0x39; ++second) {
+        let line = '';
+        for (let third = 0x81; third <= 0xFE; ++third) line += digits(String.fromCharCode(lead, second, third));
+        strings.push(line);
+      }
+    }
   }
   if (set === 'EUC-JP') {
     for (let second = 0xA1; second <= 0xFE; ++second) strings.push(all(`\x8F${String.fromCharCode(second)}`, 0xA1, 0xFE));

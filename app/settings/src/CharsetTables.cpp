@@ -2,7 +2,8 @@
 // glibc's (musl's in WebAssembly lets invalid trail bytes pass, writes "*"
 // for what a set lacks and knows other names): tables written from the
 // host's glibc at build time (tables/make-tables.py) for the sets the page
-// offers, ISO-2022-JP on EUC-JP's two-byte part, and UTF-8.
+// offers, ASCII and GB18030; ISO-2022-JP on EUC-JP's two-byte part, and
+// UTF-8.
 
 #include "CharsetConversion.h"
 
@@ -12,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace textcipher {
@@ -28,6 +30,12 @@ struct TRow {
     std::span<const std::uint16_t> points;
 };
 
+// A sequence and the character beyond 16 bits it reads as.
+struct TDecoding {
+    std::uint32_t key;
+    std::uint32_t point;
+};
+
 // A character and the sequence it is written as; 0 for none.
 struct TEncoding {
     std::uint32_t point;
@@ -41,18 +49,31 @@ struct TComposition {
     std::uint16_t joined;
 };
 
-// Reading is by the rows; a character of held is kept back until the next
+// Four-byte sequences numbered in order (GB18030's below 0x85) that read
+// as length characters in a row.
+struct TRun {
+    std::uint32_t number;
+    std::uint32_t point;
+    std::uint32_t length;
+};
+
+// Reading is by the rows, and by wide for the characters beyond 16 bits; a
+// character of held is kept back until the next
 // character or the end, and joined with a mark that follows it where the
 // compositions say so, as glibc reads the sets with marks (so a byte the
 // set does not define, which comes between, shows before it). Writing a
 // character is as the least sequence that reads as it, except where the
-// exceptions say otherwise.
+// exceptions say otherwise, else by the runs. A set with runs also reads
+// and writes the characters from U+10000 on by their number, from
+// 0x90 0x30 0x81 0x30.
 struct TTableSet {
     std::string_view name;
     std::span<const TRow> rows;
     std::span<const TEncoding> exceptions;
     std::span<const std::uint16_t> held;
     std::span<const TComposition> compositions;
+    std::span<const TDecoding> wide;
+    std::span<const TRun> runs;
 };
 
 struct TAlias {
@@ -123,9 +144,15 @@ std::optional<std::uint32_t> Decoded(const TTableSet& table, std::uint32_t key)
     if (row == table.rows.end() || row->prefix != prefix)
         return std::nullopt;
     const std::uint32_t last = key & 0xFF;
-    if (last < row->first || last - row->first >= row->points.size() || row->points[last - row->first] == NoCharacter)
+    if (last < row->first || last - row->first >= row->points.size())
         return std::nullopt;
-    return row->points[last - row->first];
+    if (row->points[last - row->first] != NoCharacter)
+        return row->points[last - row->first];
+    const auto wide = std::lower_bound(table.wide.begin(), table.wide.end(), key,
+                                       [](const TDecoding& entry, std::uint32_t k) { return entry.key < k; });
+    if (wide == table.wide.end() || wide->key != key)
+        return std::nullopt;
+    return wide->point;
 }
 
 // Every character of the set and its sequence, by character.
@@ -140,6 +167,8 @@ std::vector<TEncoding> MakeEncodings(const TTableSet& table)
                                                         static_cast<std::uint32_t>(row.first + i)});
         }
     }
+    for (const TDecoding& wide : table.wide)
+        encodings.push_back({wide.point, wide.key});
     std::sort(encodings.begin(), encodings.end(), [](const TEncoding& a, const TEncoding& b) {
         return a.point != b.point ? a.point < b.point : a.key < b.key;
     });
@@ -226,6 +255,59 @@ std::optional<std::pair<std::uint32_t, std::size_t>> NextUtf8(std::string_view r
     return std::pair{point, length};
 }
 
+constexpr std::uint32_t FourByteSupplementary = 0x90;
+
+// The number of a four-byte sequence at the start of bytes from lead on,
+// where it has that form.
+std::optional<std::uint32_t> FourByteNumber(std::string_view bytes, std::uint32_t lead)
+{
+    if (bytes.size() < 4)
+        return std::nullopt;
+    const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    if (b(0) < lead || b(0) > 0xFE || b(1) < 0x30 || b(1) > 0x39 || b(2) < 0x81 || b(2) > 0xFE || b(3) < 0x30 ||
+        b(3) > 0x39)
+        return std::nullopt;
+    return (((b(0) - lead) * 10 + b(1) - 0x30) * 126 + b(2) - 0x81) * 10 + b(3) - 0x30;
+}
+
+std::optional<std::uint32_t> FourByteDecoded(const TTableSet& table, std::string_view bytes)
+{
+    if (table.runs.empty())
+        return std::nullopt;
+    if (const auto high = FourByteNumber(bytes, FourByteSupplementary))
+        return *high <= 0x10FFFF - 0x10000 ? std::optional<std::uint32_t>(0x10000 + *high) : std::nullopt;
+    const auto number = FourByteNumber(bytes, 0x81);
+    if (!number)
+        return std::nullopt;
+    const auto run = std::find_if(table.runs.begin(), table.runs.end(),
+                                  [&](const TRun& r) { return *number >= r.number && *number - r.number < r.length; });
+    return run == table.runs.end() ? std::nullopt : std::optional<std::uint32_t>(run->point + *number - run->number);
+}
+
+void AppendFourByte(std::string& out, std::uint32_t number, std::uint32_t lead)
+{
+    const char bytes[] = {static_cast<char>(lead + number / 12600), static_cast<char>(0x30 + number / 1260 % 10),
+                          static_cast<char>(0x81 + number / 10 % 126), static_cast<char>(0x30 + number % 10)};
+    out.append(bytes, sizeof bytes);
+}
+
+// Writes the character by the runs or its number; whether the set has it so.
+bool AppendFourByteEncoded(const TTableSet& table, std::uint32_t point, std::string& out)
+{
+    if (table.runs.empty())
+        return false;
+    if (point >= 0x10000) {
+        AppendFourByte(out, point - 0x10000, FourByteSupplementary);
+        return true;
+    }
+    const auto run = std::find_if(table.runs.begin(), table.runs.end(),
+                                  [&](const TRun& r) { return point >= r.point && point - r.point < r.length; });
+    if (run == table.runs.end())
+        return false;
+    AppendFourByte(out, run->number + point - run->point, 0x81);
+    return true;
+}
+
 // Each character the set lacks is one "?". The input is well-formed.
 std::string TableFromUtf8(const TTableSet& table, std::string_view utf8)
 {
@@ -235,7 +317,7 @@ std::string TableFromUtf8(const TTableSet& table, std::string_view utf8)
         const auto [point, length] = *NextUtf8(utf8);
         if (const std::optional<std::uint32_t> key = Encoded(table, point))
             AppendKey(out, *key);
-        else
+        else if (!AppendFourByteEncoded(table, point, out))
             out += '?';
         utf8.remove_prefix(length);
     }
@@ -249,6 +331,19 @@ std::optional<std::uint32_t> Joined(const TTableSet& table, std::uint32_t first,
     return found == table.compositions.end() ? std::nullopt : std::optional<std::uint32_t>(found->joined);
 }
 
+// The character of the longest sequence the set defines at the start of
+// bytes and its length; none, and 1, for a byte that begins none.
+std::pair<std::optional<std::uint32_t>, std::size_t> NextCharacter(const TTableSet& table, std::string_view bytes)
+{
+    if (const std::optional<std::uint32_t> point = FourByteDecoded(table, bytes))
+        return {point, 4};
+    for (std::size_t length = std::min<std::size_t>(3, bytes.size()); length > 0; --length) {
+        if (const std::optional<std::uint32_t> point = Decoded(table, Key(bytes.substr(0, length))))
+            return {point, length};
+    }
+    return {std::nullopt, 1};
+}
+
 // The longest sequence the set defines at each place; a byte that begins
 // none is U+FFFD.
 std::string TableToUtf8(const TTableSet& table, std::string_view bytes)
@@ -257,11 +352,8 @@ std::string TableToUtf8(const TTableSet& table, std::string_view bytes)
     out.reserve(bytes.size() * 2);
     std::optional<std::uint32_t> kept;
     while (!bytes.empty()) {
-        std::size_t length = std::min<std::size_t>(3, bytes.size());
-        std::optional<std::uint32_t> point;
-        for (; length > 0 && !point; --length)
-            point = Decoded(table, Key(bytes.substr(0, length)));
-        bytes.remove_prefix(point ? length + 1 : 1);
+        const auto [point, length] = NextCharacter(table, bytes);
+        bytes.remove_prefix(length);
         if (!point) {
             out += Replacement;
             continue;

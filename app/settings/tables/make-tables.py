@@ -18,11 +18,16 @@ libc.iconv.argtypes = [ctypes.c_void_p] + [ctypes.c_void_p] * 4
 libc.iconv_close.argtypes = [ctypes.c_void_p]
 FAILED = ctypes.c_size_t(-1).value
 
-# The sets carried, by the name glibc's tables give them; the page offers
-# them. ISO-2022-JP is made from EUC-JP's two-byte part, and UTF-8 needs none.
+# The sets carried, by the name glibc's tables give them: those the page
+# offers, ASCII and GB18030. ISO-2022-JP is made from EUC-JP's two-byte
+# part, and UTF-8 needs none.
 SINGLE_BYTE = ["ANSI_X3.4-1968"] + [f"CP{n}" for n in range(1250, 1259)] + [
     f"ISO-8859-{n}" for n in (1, 2, 5, 7, 15)] + ["KOI8-R"]
-MULTI_BYTE = ["CP932", "EUC-JP"]
+MULTI_BYTE = ["CP932", "EUC-JP", "GB18030"]
+# Sets whose four-byte sequences are numbered in order (GB18030): read by
+# runs of numbers and characters in the Basic Multilingual Plane, and as
+# U+10000 onwards from 0x90 0x30 0x81 0x30.
+FOUR_BYTE = {"GB18030"}
 # Names glibc has built in, beside those of its modules.
 BUILT_IN = ["UTF-8", "UTF8", "ISO-10646/UTF8/", "ISO-10646/UTF-8/", "ISO-IR-193", "OSF05010001", "UCS-2",
             "UCS-2LE", "UCS-2BE", "UNICODELITTLE", "UNICODEBIG", "UCS-4", "UCS-4LE", "UCS-4BE", "UTF-16",
@@ -58,7 +63,7 @@ def code_points(utf8):
     return [ord(c) for c in utf8.decode("utf-8")]
 
 
-def decode_table(name):
+def decode_table(name, longest=3):
     """Every byte sequence of one character: its key (length << 24 | bytes)
     and the character; a lead that alone is incomplete is followed on."""
     decode = Converter("UTF-8", name)
@@ -72,7 +77,7 @@ def decode_table(name):
                 points = code_points(result)
                 if len(points) == 1:
                     table[sequence] = points[0]
-            elif len(sequence) < 3 and incomplete(sequence):
+            elif len(sequence) < longest and incomplete(sequence):
                 walk(sequence)
 
     def incomplete(sequence):
@@ -88,10 +93,13 @@ def decode_table(name):
     return table
 
 
-def encode_table(name):
+def encode_table(name, decoded):
+    """How glibc writes each character of the Basic Multilingual Plane, and
+    those beyond it that a sequence reads as."""
     encode = Converter(name, "UTF-8")
     table = {}
-    for point in list(range(0xD800)) + list(range(0xE000, 0x10000)):
+    beyond = sorted({point for point in decoded.values() if point >= 0x10000})
+    for point in list(range(0xD800)) + list(range(0xE000, 0x10000)) + beyond:
         result = encode(chr(point).encode("utf-8"))
         if result:
             table[point] = result
@@ -137,6 +145,36 @@ def compositions(name, decoded, kept):
     return sorted((first, mark, result) for (first, mark), result in joined.items())
 
 
+def four_byte(number, first=0x81):
+    number, fourth = divmod(number, 10)
+    number, third = divmod(number, 126)
+    lead, second = divmod(number, 10)
+    return bytes([first + lead, 0x30 + second, 0x81 + third, 0x30 + fourth])
+
+
+def four_byte_runs(name):
+    """(first number, first character, length) of the runs in which the
+    four-byte sequences below 0x85 read as consecutive characters."""
+    decode = Converter("UTF-8", name)
+    runs = []
+    for number in range(4 * 10 * 126 * 10):
+        result = decode(four_byte(number))
+        if result is None:
+            continue
+        (point,) = code_points(result)
+        if runs and runs[-1][0] + runs[-1][2] == number and runs[-1][1] + runs[-1][2] == point:
+            runs[-1][2] += 1
+        else:
+            runs.append([number, point, 1])
+    encode = Converter(name, "UTF-8")
+    for point in list(range(0x10000, 0x110000, 997)) + [0x10FFFF]:
+        if encode(chr(point).encode("utf-8")) != four_byte(point - 0x10000, 0x90):
+            sys.exit(f"make-tables.py: {name} writes U+{point:X} otherwise than by its number")
+        if decode(four_byte(point - 0x10000, 0x90)) != chr(point).encode("utf-8"):
+            sys.exit(f"make-tables.py: {name} reads U+{point:X} otherwise than by its number")
+    return runs
+
+
 def key(sequence):
     return len(sequence) << 24 | int.from_bytes(sequence, "big")
 
@@ -177,9 +215,7 @@ def rows(decoded):
     none)."""
     by_prefix = {}
     for sequence, point in decoded.items():
-        if point > 0xFFFE:
-            sys.exit(f"make-tables.py: U+{point:X} is beyond the tables' 16 bits")
-        by_prefix.setdefault(sequence[:-1], {})[sequence[-1]] = point
+        by_prefix.setdefault(sequence[:-1], {})[sequence[-1]] = point if point < 0xFFFF else 0xFFFF
     result = []
     for prefix in sorted(by_prefix, key=lambda p: (len(p), p)):
         last = by_prefix[prefix]
@@ -188,17 +224,23 @@ def rows(decoded):
     return result
 
 
-def exceptions(decoded, encoded):
+def exceptions(decoded, encoded, runs):
     """Where glibc writes a character otherwise than as the least sequence
-    that reads as it: the sequence it writes, or none (0)."""
+    that reads as it, else by the four-byte runs: the sequence it writes, or
+    none (0)."""
     inverse = {}
     for sequence, point in decoded.items():
         if point not in inverse or key(sequence) < key(inverse[point]):
             inverse[point] = sequence
+    for number, first, length in runs:
+        for point in range(first, first + length):
+            inverse.setdefault(point, four_byte(number + point - first))
     changes = {}
     for point in set(inverse) | set(encoded):
         wanted = encoded.get(point)
         if inverse.get(point) != wanted:
+            if wanted and len(wanted) > 3:
+                sys.exit(f"make-tables.py: U+{point:X} is written as four bytes out of their order")
             changes[point] = key(wanted) if wanted else 0
     return sorted(changes.items())
 
@@ -210,8 +252,9 @@ def main():
              "namespace textcipher::tables {", ""]
     carried = []
     for name in SINGLE_BYTE + MULTI_BYTE:
-        encoded = encode_table(name)
-        decoded = decode_table(name)
+        decoded = decode_table(name, 2 if name in FOUR_BYTE else 3)
+        encoded = encode_table(name, decoded)
+        runs = four_byte_runs(name) if name in FOUR_BYTE else []
         kept = held(name, decoded)
         joins = compositions(name, decoded, kept)
         identifier = cpp_name(name)
@@ -226,7 +269,16 @@ def main():
         lines.append(f"constexpr TRow {identifier}Rows[] = {{")
         lines += row_names
         lines.append("};")
-        changes = exceptions(decoded, encoded)
+        changes = exceptions(decoded, encoded, runs)
+        wide = sorted((key(sequence), point) for sequence, point in decoded.items() if point >= 0xFFFF)
+        if wide:
+            lines.append(f"constexpr TDecoding {identifier}Wide[] = {{")
+            lines += [f"    {{0x{k:08X}, 0x{p:X}}}," for k, p in wide]
+            lines.append("};")
+        if runs:
+            lines.append(f"constexpr TRun {identifier}Runs[] = {{")
+            lines += [f"    {{{n}, 0x{p:04X}, {length}}}," for n, p, length in runs]
+            lines.append("};")
         if changes:
             lines.append(f"constexpr TEncoding {identifier}Exceptions[] = {{")
             lines += [f"    {{0x{p:X}, 0x{k:08X}}}," for p, k in changes]
@@ -241,6 +293,8 @@ def main():
         lines.append("")
         extra = [f"{identifier}Exceptions" if changes else "{}"]
         extra += [f"{identifier}Held", f"{identifier}Compositions"] if kept else ["{}", "{}"]
+        extra += [f"{identifier}Wide"] if wide else ["{}"]
+        extra += [f"{identifier}Runs"] if runs else ["{}"]
         carried.append((name, identifier, ", ".join(extra)))
     lines.append("constexpr TTableSet TableSets[] = {")
     lines += [f'    {{"{name}", {identifier}Rows, {extra}}},' for name, identifier, extra in carried]
