@@ -6,10 +6,10 @@ Module['api'] = (() => {
     // wipes, and these are zeroed after the call.
     const keyText = new TextEncoder().encode(options.keyText === undefined ? '731' : String(options.keyText));
     const encoding = options.encoding === undefined ? '' : String(options.encoding);
-    const result = Module[routine](new TextEncoder().encode(String(text)), keyText, encoding);
+    const result = Module[routine](String(text), keyText, encoding);
     keyText.fill(0);
     if ('error' in result) throw new Error(result.error);
-    return new TextDecoder().decode(result.text);
+    return result.text;
   };
   return Object.freeze({
     encrypt: (text, options) => call('encrypt', text, options),

@@ -83,10 +83,9 @@ TCharset ApiCharset(const std::string& encoding)
     return encoding.empty() ? TCharset() : TCharset::Named(encoding);
 }
 
-// A call of the API in the named character set: {text} (UTF-8 bytes, a
-// Uint8Array of its own, which the browser decodes at its own speed) or
-// {error}, the message as the exception carries it, decoded from the set as
-// the dialog decodes it.
+// A call of the API in the named character set: {text} or {error}, the
+// message as the exception carries it, decoded from the set as the dialog
+// decodes it. The browser's own decoder reads the text where it lies.
 template <class Call>
 val Result(const std::string& encoding, Call&& call)
 {
@@ -95,9 +94,11 @@ val Result(const std::string& encoding, Call&& call)
     try {
         charset = ApiCharset(encoding);
         const std::string text = call(*charset);
-        result.set("text", val::global("Uint8Array")
-                               .new_(emscripten::typed_memory_view(
-                                   text.size(), reinterpret_cast<const unsigned char*>(text.data()))));
+        result.set("text",
+                   val::global("TextDecoder")
+                       .new_()
+                       .call<val>("decode", emscripten::typed_memory_view(
+                                                text.size(), reinterpret_cast<const unsigned char*>(text.data()))));
     } catch (...) {
         const std::string message = platform::CurrentExceptionMessage();
         result.set("error", charset ? charset->ToUtf8(message) : message);
@@ -114,12 +115,18 @@ platform::WipedText ApiKeyText(const val& keyText, const TCharset& charset)
     return platform::WipedText(charset.FromUtf8(utf8.text));
 }
 
-// The texts come as UTF-8 bytes too (Uint8Array): copied once, with no
-// conversion in script.
-std::string Bytes(const val& utf8)
+// A script's text in UTF-8, written by the browser's own encoder straight
+// into the room (at most three bytes for each of its UTF-16 units).
+std::string Bytes(const val& text)
 {
-    std::string bytes;
-    CopyBytes(utf8, bytes);
+    std::string bytes(3 * text["length"].as<std::size_t>(), '\0');
+    const val written =
+        val::global("TextEncoder")
+            .new_()
+            .call<val>(
+                "encodeInto", text,
+                val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<unsigned char*>(bytes.data()))));
+    bytes.resize(written["written"].as<std::size_t>());
     return bytes;
 }
 
