@@ -120,6 +120,17 @@ class Form(PageCase):
         self.driver.find_element(By.ID, "encrypt").click()
         self.assertEqual(self.value("Edit2"), self.js("return textcipher.encrypt('Hello', {keyText: ''})"))
         self.assertNotEqual(self.value("Edit2"), HELLO)
+        # A key text typed in the area takes the place of the empty one, in
+        # the character set as the text is.
+        self.driver.find_element(By.ID, "keyText").send_keys("Schl\u00fcssel")
+        self.assertFalse(self.driver.find_element(By.ID, "emptyKeyText").is_selected())
+        Select(self.driver.find_element(By.ID, "encoding")).select_by_visible_text("windows-1252")
+        self.addCleanup(self.js, "localStorage.clear()")
+        self.driver.find_element(By.ID, "encrypt").click()
+        self.assertEqual(self.value("Edit2"), self.js(
+            "return textcipher.encrypt('Hello', {keyText: 'Schl\u00fcssel', encoding: 'windows-1252'})"))
+        self.driver.find_element(By.ID, "decrypt").click()
+        self.assertEqual(self.value("Edit3"), "Hello")
 
     def test_failures_show_the_dialog_and_give_the_focus_back(self):
         cases = [("12G4", "'0xG4' is not a valid integer value.", Keys.ENTER),
@@ -169,6 +180,18 @@ class Form(PageCase):
         for role, name in (("textbox", "Text"), ("textbox", "Ciphertext text"), ("textbox", "Decrypted text"),
                            ("button", "Encrypt"), ("button", "Decrypt")):
             self.assertIn((role, name), named)
+
+    def test_the_dialog_is_announced_with_its_text(self):
+        self.keys(Keys.TAB, "12G4", Keys.TAB, Keys.TAB, Keys.TAB, Keys.ENTER)
+        self.assertTrue(self.dialog()["open"])
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        announced = [(n.get("name", {}).get("value"), n.get("description", {}).get("value"))
+                     for n in nodes if n.get("role", {}).get("value") == "alertdialog" and not n.get("ignored")]
+        self.assertEqual(announced, [("textcipher", "'0xG4' is not a valid integer value.")])
+        # The icon is drawn in the page and says nothing of its own.
+        icon = self.js("const i = document.querySelector('#failure .dialog-icon');"
+                       "return [i.tagName.toLowerCase(), i.getAttribute('aria-hidden'), i.getBoundingClientRect().width]")
+        self.assertEqual(icon, ["svg", "true", 32])
 
     def test_a_long_paste_is_taken_whole(self):
         text = "\u00e9" + "0123456789" * 5000

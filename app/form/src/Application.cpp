@@ -1,5 +1,7 @@
 #include "form/Application.h"
 
+#include "settings/KeyText.h"
+
 namespace textcipher {
 
 namespace {
@@ -15,6 +17,11 @@ std::size_t FirstCharacterLength(std::string_view text)
 }
 
 }  // namespace
+
+std::string TFormApplication::KeyText(const TCharset& charset) const
+{
+    return textcipher::KeyText(charset);
+}
 
 std::string ApplicationTitle(std::string_view filePath, std::string_view separators, TLowerCase lower)
 {

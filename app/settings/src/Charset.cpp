@@ -115,7 +115,7 @@ TCharset TCharset::Named(std::string name)
     // otherwise (UTF-16, UTF-7, EBCDIC) would garble both.
     TCharset charset(std::move(name));
     const std::string_view ascii(PrintableAscii.data(), PrintableAscii.size());
-    if (charset.FromUtf8(ascii) != ascii || charset.ToUtf8(ascii) != ascii)
+    if (CharsetKnownWithoutAscii(charset.name_) || charset.FromUtf8(ascii) != ascii || charset.ToUtf8(ascii) != ascii)
         throw ECharsetError("Character set \"" + charset.name_ +
                             "\" in TEXTCIPHER_ENCODING cannot carry ciphertext texts: it does not hold the ASCII "
                             "characters as the same single bytes");

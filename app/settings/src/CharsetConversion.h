@@ -11,6 +11,10 @@ namespace textcipher {
 
 // Whether the system converts between name and UTF-8 both ways.
 bool CharsetKnown(const std::string& name);
+// Whether the system knows name only as a set that does not hold ASCII as
+// the same single bytes, with no conversion to show it (false where the
+// conversion itself shows it).
+bool CharsetKnownWithoutAscii(const std::string& name);
 // Well-formed UTF-8 in; each character the set lacks becomes one "?", also
 // one beyond U+FFFF, however the system takes such a character apart.
 std::string CharsetFromUtf8(const std::string& name, std::string_view utf8);

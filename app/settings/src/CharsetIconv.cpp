@@ -1,5 +1,4 @@
 #include "CharsetConversion.h"
-#include "IconvNames.h"
 
 #include <iconv.h>
 #include <algorithm>
@@ -18,7 +17,7 @@ using IconvHandle = std::unique_ptr<void, IconvCloser>;
 
 IconvHandle Open(const std::string& to, const std::string& from)
 {
-    const iconv_t handle = iconv_open(IconvName(to).c_str(), IconvName(from).c_str());
+    const iconv_t handle = iconv_open(to.c_str(), from.c_str());
     if (handle == reinterpret_cast<iconv_t>(-1))
         return nullptr;
     return IconvHandle(handle);
@@ -179,6 +178,11 @@ std::string Convert(const IconvHandle& handle, std::string_view input, const Rep
 bool CharsetKnown(const std::string& name)
 {
     return Open(name, "UTF-8") && Open("UTF-8", name);
+}
+
+bool CharsetKnownWithoutAscii(const std::string&)
+{
+    return false;
 }
 
 std::string CharsetFromUtf8(const std::string& name, std::string_view utf8)

@@ -135,6 +135,11 @@ bool CharsetKnown(const std::string& name)
     return page && IsValidCodePage(*page);
 }
 
+bool CharsetKnownWithoutAscii(const std::string&)
+{
+    return false;
+}
+
 std::string CharsetFromUtf8(const std::string& name, std::string_view utf8)
 {
     bool lossy = false;

@@ -6,7 +6,7 @@ namespace textcipher {
 
 std::string KeyText()
 {
-    return platform::EnvironmentVariable("TEXTCIPHER_KEY_TEXT").value_or("731");
+    return platform::EnvironmentVariable("TEXTCIPHER_KEY_TEXT").value_or(std::string(DefaultKeyText));
 }
 
 std::string KeyText(const TCharset& charset)

@@ -2,9 +2,12 @@
 // Node. A failure's message comes as the exception carries it.
 Module['api'] = (() => {
   const call = (routine, text, options = {}) => {
-    const keyText = options.keyText === undefined ? '731' : String(options.keyText);
+    // The key text goes in as UTF-8 bytes, which the module copies and
+    // wipes, and these are zeroed after the call.
+    const keyText = new TextEncoder().encode(options.keyText === undefined ? '731' : String(options.keyText));
     const encoding = options.encoding === undefined ? '' : String(options.encoding);
     const result = Module[routine](String(text), keyText, encoding);
+    keyText.fill(0);
     if ('error' in result) throw new Error(result.error);
     return result.text;
   };

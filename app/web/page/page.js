@@ -21,11 +21,17 @@ unpacked().then((wasm) => textcipherModule({ wasmBinary: new Uint8Array(wasm) })
 
   const keyText = document.getElementById('keyText');
   const emptyKeyText = document.getElementById('emptyKeyText');
-  // null: no key text set, so the default; the key text is never stored.
-  const keyTextSetting = () => (emptyKeyText.checked ? '' : keyText.value === '' ? null : keyText.value);
+  // null: no key text set, so the default; else its UTF-8, which the host
+  // copies and wipes after the click. The key text is never stored.
+  const keyTextSetting = () => (emptyKeyText.checked ? new Uint8Array(0)
+    : keyText.value === '' ? null : new TextEncoder().encode(keyText.value));
   keyText.addEventListener('input', () => { if (keyText.value !== '') emptyKeyText.checked = false; });
   for (const button of panel.querySelectorAll('.form button')) {
-    button.addEventListener('click', () => page.click(button.id, keyTextSetting()));
+    button.addEventListener('click', () => {
+      const setting = keyTextSetting();
+      page.click(button.id, setting);
+      if (setting !== null) setting.fill(0);
+    });
   }
   for (const edit of panel.querySelectorAll('.form input')) {
     edit.addEventListener('input', () => {
@@ -60,4 +66,6 @@ unpacked().then((wasm) => textcipherModule({ wasmBinary: new Uint8Array(wasm) })
   place();
   window.textcipher = module.api;
   document.documentElement.dataset.ready = 'true';
+  // For performance tools: the time from navigation to a usable form.
+  performance.mark('textcipher-ready');
 });

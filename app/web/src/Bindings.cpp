@@ -5,6 +5,7 @@
 
 #include "form/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/Wipe.h"
 #include "settings/Charset.h"
 #include "text/TextRoutines.h"
 #include "web/TApplication.h"
@@ -14,7 +15,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <cstdlib>
+#include <optional>
 
 namespace textcipher::web {
 
@@ -35,6 +36,21 @@ std::string PageTitle(const std::string& path)
     return title.empty() ? "textcipher" : title;
 }
 
+// The settings area's key text while one click runs, wiped when it ends.
+class TKeyTextForClick final {
+public:
+    TKeyTextForClick(TApplication& application, const val& keyText) : application_(application)
+    {
+        application_.SetKeyText(keyText);
+    }
+    ~TKeyTextForClick() { application_.ForgetKeyText(); }
+    TKeyTextForClick(const TKeyTextForClick&) = delete;
+    TKeyTextForClick& operator=(const TKeyTextForClick&) = delete;
+
+private:
+    TApplication& application_;
+};
+
 // The page: the application and its main form on the given panel.
 class TPage final {
 public:
@@ -45,18 +61,12 @@ public:
 
     std::string Title() const { return application_.Title(); }
 
-    // The settings area's key text is what TEXTCIPHER_KEY_TEXT is on the
-    // desktop: keyText is null for none (the default), else the text, the
-    // empty one included. It is set only while the click runs.
-    void Click(const std::string& button, val keyText)
+    // keyText is the settings area's (see TApplication::SetKeyText), for
+    // this click only.
+    void Click(const std::string& button, const val& keyText)
     {
-        if (keyText.isNull() || keyText.isUndefined()) {
-            unsetenv("TEXTCIPHER_KEY_TEXT");
-        } else {
-            setenv("TEXTCIPHER_KEY_TEXT", keyText.as<std::string>().c_str(), 1);
-        }
+        const TKeyTextForClick scope(application_, keyText);
         form_.Click(button);
-        unsetenv("TEXTCIPHER_KEY_TEXT");
     }
 
     std::string Carried(const std::string& utf8) const { return form_.Carried(utf8); }
@@ -68,38 +78,71 @@ private:
     TWebForm<TForm1> form_;
 };
 
-// A call of the API: {text} or {error}, the message as the exception
-// carries it.
-template <class Call>
-val Result(Call&& call)
-{
-    val result = val::object();
-    try {
-        result.set("text", call());
-    } catch (...) {
-        result.set("error", platform::CurrentExceptionMessage());
-    }
-    return result;
-}
-
 TCharset ApiCharset(const std::string& encoding)
 {
     return encoding.empty() ? TCharset() : TCharset::Named(encoding);
 }
 
-val Encrypt(const std::string& text, const std::string& keyText, const std::string& encoding)
+// A call of the API in the named character set: {text} or {error}, the
+// message as the exception carries it, decoded from the set as the dialog
+// decodes it. The browser's own decoder reads the text where it lies.
+template <class Call>
+val Result(const std::string& encoding, Call&& call)
 {
-    return Result([&] {
-        const TCharset charset = ApiCharset(encoding);
-        return EncryptTextToHex(charset.FromUtf8(text), charset.FromUtf8(keyText));
+    val result = val::object();
+    std::optional<TCharset> charset;
+    try {
+        charset = ApiCharset(encoding);
+        const std::string text = call(*charset);
+        result.set("text",
+                   val::global("TextDecoder")
+                       .new_()
+                       .call<val>("decode", emscripten::typed_memory_view(
+                                                text.size(), reinterpret_cast<const unsigned char*>(text.data()))));
+    } catch (...) {
+        const std::string message = platform::CurrentExceptionMessage();
+        result.set("error", charset ? charset->ToUtf8(message) : message);
+    }
+    return result;
+}
+
+// keyText is the UTF-8 of the key text, a Uint8Array: held in a room of
+// ours and wiped, as the converted key text is.
+platform::WipedText ApiKeyText(const val& keyText, const TCharset& charset)
+{
+    platform::WipedText utf8(std::string{});
+    CopyBytes(keyText, utf8.text);
+    return platform::WipedText(charset.FromUtf8(utf8.text));
+}
+
+// A script's text in UTF-8, written by the browser's own encoder straight
+// into the room (at most three bytes for each of its UTF-16 units).
+std::string Bytes(const val& text)
+{
+    std::string bytes(3 * text["length"].as<std::size_t>(), '\0');
+    const val written =
+        val::global("TextEncoder")
+            .new_()
+            .call<val>(
+                "encodeInto", text,
+                val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<unsigned char*>(bytes.data()))));
+    bytes.resize(written["written"].as<std::size_t>());
+    return bytes;
+}
+
+val Encrypt(const val& text, const val& keyText, const std::string& encoding)
+{
+    return Result(encoding, [&](const TCharset& charset) {
+        const platform::WipedText key = ApiKeyText(keyText, charset);
+        return EncryptTextToHex(charset.FromUtf8(Bytes(text)), key.text);
     });
 }
 
-val Decrypt(const std::string& ciphertextText, const std::string& keyText, const std::string& encoding)
+val Decrypt(const val& ciphertextText, const val& keyText, const std::string& encoding)
 {
-    return Result([&] {
-        const TCharset charset = ApiCharset(encoding);
-        return ShownText(DecryptHexToText(charset.FromUtf8(ciphertextText), charset.FromUtf8(keyText)), charset);
+    return Result(encoding, [&](const TCharset& charset) {
+        const platform::WipedText key = ApiKeyText(keyText, charset);
+        return ShownText(DecryptHexToText(charset.FromUtf8(Bytes(ciphertextText)), key.text), charset);
     });
 }
 

@@ -1,13 +1,28 @@
 #include "web/TApplication.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Wipe.h"
+#include "settings/KeyText.h"
 
 namespace textcipher::web {
 
 using emscripten::val;
 
-TApplication::TApplication(std::string title, val dialog) : title_(std::move(title)), dialog_(std::move(dialog))
+void CopyBytes(const val& bytes, std::string& room)
 {
+    room.resize(bytes["length"].as<std::size_t>());
+    val(emscripten::typed_memory_view(room.size(), reinterpret_cast<unsigned char*>(room.data())))
+        .call<void>("set", bytes);
+}
+
+TApplication::TApplication(std::string title, val dialog)
+    : title_(std::move(title)),
+      dialog_(std::move(dialog)),
+      caption_(dialog_.call<val>("querySelector", std::string(".dialog-caption"))),
+      text_(dialog_.call<val>("querySelector", std::string(".dialog-text"))),
+      ok_(dialog_.call<val>("querySelector", std::string("button")))
+{
+    caption_.set("textContent", title_);
 }
 
 bool TApplication::SetCharset(const std::string& name)
@@ -21,17 +36,35 @@ bool TApplication::SetCharset(const std::string& name)
     }
 }
 
+void TApplication::SetKeyText(const val& utf8)
+{
+    ForgetKeyText();
+    if (utf8.isNull() || utf8.isUndefined())
+        return;
+    CopyBytes(utf8, keyText_);
+    hasKeyText_ = true;
+}
+
+void TApplication::ForgetKeyText() noexcept
+{
+    platform::SecureWipe(keyText_.data(), keyText_.size());
+    keyText_.clear();
+    hasKeyText_ = false;
+}
+
+std::string TApplication::KeyText(const TCharset& charset) const
+{
+    return charset.FromUtf8(hasKeyText_ ? std::string_view(keyText_) : DefaultKeyText);
+}
+
 void TApplication::ShowException(std::string_view message)
 {
-    const val document = val::global("document");
     // Where the focus goes back when the dialog closes.
-    dialog_.set("returnFocus", document["activeElement"]);
-    dialog_.call<val>("querySelector", std::string(".dialog-caption")).set("textContent", title_);
-    dialog_.call<val>("querySelector", std::string(".dialog-text"))
-        .set("textContent", charset_.ToUtf8(platform::MessageWithPeriod(message)));
+    dialog_.set("returnFocus", val::global("document")["activeElement"]);
+    text_.set("textContent", charset_.ToUtf8(platform::MessageWithPeriod(message)));
     if (!dialog_["open"].as<bool>())
         dialog_.call<void>("showModal");
-    dialog_.call<val>("querySelector", std::string("button")).call<void>("focus");
+    ok_.call<void>("focus");
 }
 
 }  // namespace textcipher::web

@@ -62,11 +62,6 @@ std::string Decorations(unsigned style)
 
 }  // namespace
 
-std::string TControl::Name() const
-{
-    return element_["id"].as<std::string>();
-}
-
 std::string TEdit::Utf8Text() const
 {
     return Element()["value"].as<std::string>();
@@ -74,9 +69,10 @@ std::string TEdit::Utf8Text() const
 
 void TEdit::SetUtf8Text(std::string_view utf8)
 {
-    Element().set("value", std::string(utf8));
-    Element().call<void>("setSelectionRange", 0, 0);
-    Element().set("scrollLeft", val(0));
+    val element = Element();
+    element.set("value", CarriedText(utf8, charset_));
+    element.call<void>("setSelectionRange", 0, 0);
+    element.set("scrollLeft", val(0));
 }
 
 void TEdit::SelectAll()
@@ -85,7 +81,7 @@ void TEdit::SelectAll()
 }
 
 TFormPage::TFormPage(const TFormDescription& description, const TCharset& charset, val panel)
-    : description_(description), charset_(charset), panel_(std::move(panel))
+    : description_(description), charset_(charset), panel_(std::move(panel)), panelStyle_(panel_["style"])
 {
     val form = Create("section", "form");
     form.set("id", std::string(description.name));
@@ -131,9 +127,9 @@ TFormPage::TFormPage(const TFormDescription& description, const TCharset& charse
         SetBounds(element, control->bounds);
         client.call<void>("appendChild", element);
         if (isEdit)
-            edits_.emplace_back(element);
+            edits_.emplace_back(std::string(control->name), element, charset_);
         else
-            buttons_.emplace_back(element);
+            buttons_.emplace_back(std::string(control->name), element);
     }
     panel_.call<void>("prepend", form);
     FocusFirstControl(description, *this);
@@ -148,32 +144,40 @@ TField& TFormPage::Field(std::string_view name)
     return *found;
 }
 
+TControl* TFormPage::Control(std::string_view name)
+{
+    for (TEdit& edit : edits_) {
+        if (edit.Name() == name)
+            return &edit;
+    }
+    const auto found =
+        std::find_if(buttons_.begin(), buttons_.end(), [&](const TControl& button) { return button.Name() == name; });
+    return found == buttons_.end() ? nullptr : &*found;
+}
+
 void TFormPage::BindClick(std::string_view button, std::function<void(TObject& sender)> handler)
 {
     const auto found = std::find_if(buttons_.begin(), buttons_.end(),
                                     [&](const TControl& control) { return control.Name() == button; });
     if (found == buttons_.end())
         throw std::logic_error("no button " + std::string(button) + " on " + std::string(description_.name));
-    clicks_[std::string(button)] = std::move(handler);
+    clicks_.insert_or_assign(std::string(button), TClick{&*found, std::move(handler)});
 }
 
 void TFormPage::Focus(std::string_view control)
 {
-    val element = val::global("document").call<val>("getElementById", std::string(control));
-    if (element.isNull())
+    const TControl* found = Control(control);
+    if (found == nullptr)
         throw std::logic_error("no control " + std::string(control) + " on " + std::string(description_.name));
-    element.call<void>("focus");
+    found->Element().call<void>("focus");
 }
 
 void TFormPage::Click(const std::string& button) noexcept
 {
-    const auto handler = clicks_.find(button);
-    const auto sender = std::find_if(buttons_.begin(), buttons_.end(),
-                                     [&](const TControl& control) { return control.Name() == button; });
     // The handlers bound by BindEvents end every failure in the
     // application's presentation.
-    if (handler != clicks_.end() && sender != buttons_.end())
-        handler->second(*sender);
+    if (const auto click = clicks_.find(button); click != clicks_.end())
+        click->second.handler(*click->second.sender);
 }
 
 std::string TFormPage::Carried(const std::string& utf8) const
@@ -184,7 +188,7 @@ std::string TFormPage::Carried(const std::string& utf8) const
 void TFormPage::Place(int viewportWidth, int viewportHeight) const
 {
     const TRect& outer = description_.bounds;
-    val style = panel_["style"];
+    val style = panelStyle_;
     if (viewportWidth < outer.width) {
         // A phone: the whole form at the viewport's width, the same layout.
         style.set("left", Pixels(0));

@@ -1,6 +1,6 @@
 #include "window/TForm1.h"
 
-#include "settings/KeyText.h"
+#include "platform/Wipe.h"
 #include "text/TextRoutines.h"
 
 namespace textcipher {
@@ -51,13 +51,15 @@ TForm1::TForm1(TFormHost& host, TFormApplication& application)
 void TForm1::encryptClick(TObject&)
 {
     const TCharset& charset = application_.Charset();
-    WriteFieldText(Edit2, EncryptTextToHex(ReadFieldText(Edit1, charset), KeyText(charset)), charset);
+    const platform::WipedText keyText(application_.KeyText(charset));
+    WriteFieldText(Edit2, EncryptTextToHex(ReadFieldText(Edit1, charset), keyText.text), charset);
 }
 
 void TForm1::decryptClick(TObject&)
 {
     const TCharset& charset = application_.Charset();
-    WriteFieldText(Edit3, DecryptHexToText(ReadFieldText(Edit2, charset), KeyText(charset)), charset);
+    const platform::WipedText keyText(application_.KeyText(charset));
+    WriteFieldText(Edit3, DecryptHexToText(ReadFieldText(Edit2, charset), keyText.text), charset);
 }
 
 }  // namespace textcipher

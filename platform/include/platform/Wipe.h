@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <type_traits>
+#include <utility>
 
 namespace platform {
 
@@ -20,6 +22,17 @@ struct Wiped {
     Wiped(const Wiped&) = delete;
     Wiped& operator=(const Wiped&) = delete;
     ~Wiped() { SecureWipe(&value, sizeof value); }
+};
+
+// A secret text (a key text) whose bytes are wiped when it goes out of
+// scope. Don't grow it: a string that grows leaves its old room unwiped.
+struct WipedText {
+    std::string text;
+
+    explicit WipedText(std::string initial) noexcept : text(std::move(initial)) {}
+    WipedText(const WipedText&) = delete;
+    WipedText& operator=(const WipedText&) = delete;
+    ~WipedText() { SecureWipe(text.data(), text.size()); }
 };
 
 }  // namespace platform

@@ -45,6 +45,11 @@ protected:
 class TFormApplication : public TExceptionPresenter {
 public:
     virtual const TCharset& Charset() const = 0;
+    // The key text in charset, for one click: by default the setting
+    // KeyText from the environment; an application with a setting of its
+    // own (the page's settings area) gives that. A secret: the caller wipes
+    // it when it is done with it.
+    virtual std::string KeyText(const TCharset& charset) const;
 
 protected:
     ~TFormApplication() = default;

@@ -3,8 +3,12 @@
 #include "settings/Charset.h"
 
 #include <string>
+#include <string_view>
 
 namespace textcipher {
+
+// What the key text is where nothing sets it.
+inline constexpr std::string_view DefaultKeyText = "731";
 
 // The setting KeyText: the environment variable TEXTCIPHER_KEY_TEXT when it
 // is set (even to the empty text), else "731"; UTF-8 on Windows. A secret:

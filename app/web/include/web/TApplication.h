@@ -1,7 +1,7 @@
 #pragma once
 
-// The page's application object: its title, its character set (the
-// settings area's choice) and the presentation of failures.
+// The page's application object: its title, its character set and key text
+// (the settings area's choices) and the presentation of failures.
 
 #include "form/Form.h"
 #include "settings/Charset.h"
@@ -13,10 +13,17 @@
 
 namespace textcipher::web {
 
+// A Uint8Array's bytes, written by the browser straight into room (resized
+// to fit), so that no other copy is made on the way in.
+void CopyBytes(const emscripten::val& bytes, std::string& room);
+
 class TApplication final : public TFormApplication {
 public:
     // dialog is the page's <dialog> for failures.
     TApplication(std::string title, emscripten::val dialog);
+    ~TApplication() { ForgetKeyText(); }
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
 
     const std::string& Title() const { return title_; }
     const TCharset& Charset() const override { return charset_; }
@@ -24,6 +31,14 @@ public:
     // an unusable one is shown and leaves the set as it was. Whether it was
     // taken.
     bool SetCharset(const std::string& name);
+
+    // The settings area's key text, as TEXTCIPHER_KEY_TEXT is on the
+    // desktop: null for none (DefaultKeyText), else a Uint8Array of its
+    // UTF-8, the empty one included. The bytes are copied straight into a
+    // room of the application's, which ForgetKeyText wipes.
+    void SetKeyText(const emscripten::val& utf8);
+    void ForgetKeyText() noexcept;
+    std::string KeyText(const TCharset& charset) const override;
 
     // The default presentation of a failure: the page's modal dialog,
     // captioned with the title, the message (bytes in the character set)
@@ -34,7 +49,12 @@ public:
 private:
     std::string title_;
     emscripten::val dialog_;
+    emscripten::val caption_;
+    emscripten::val text_;
+    emscripten::val ok_;
     TCharset charset_;
+    std::string keyText_;
+    bool hasKeyText_ = false;
 };
 
 }  // namespace textcipher::web

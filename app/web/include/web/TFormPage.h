@@ -17,27 +17,37 @@
 
 namespace textcipher::web {
 
-// An element of the page as a click's sender.
+// An element of the page as a click's sender, known by the name the
+// description gives it.
 class TControl : public TObject {
 public:
-    explicit TControl(emscripten::val element) : element_(std::move(element)) {}
-    std::string Name() const override;
+    TControl(std::string name, emscripten::val element) : name_(std::move(name)), element_(std::move(element)) {}
+    std::string Name() const override { return name_; }
     // A handle of the element (a copy refers to the same one).
-    emscripten::val Element() const { return element_; }
+    const emscripten::val& Element() const { return element_; }
 
 private:
+    std::string name_;
     emscripten::val element_;
 };
 
 // A single-line <input>: no length limit; the browser selects its whole text
 // when it is entered from the keyboard, and leaves a click's caret alone.
+// What is set enters as CarriedText in charset, as what is typed, pasted or
+// dropped does through TFormPage::Carried.
 class TEdit final : public TControl, public TField {
 public:
-    using TControl::TControl;
+    TEdit(std::string name, emscripten::val element, const TCharset& charset)
+        : TControl(std::move(name), std::move(element)), charset_(charset)
+    {
+    }
     std::string Name() const override { return TControl::Name(); }
     std::string Utf8Text() const override;
     void SetUtf8Text(std::string_view utf8) override;
     void SelectAll() override;
+
+private:
+    const TCharset& charset_;
 };
 
 // The panel with the description's caption, colour and font, its controls
@@ -64,12 +74,20 @@ public:
     void Place(int viewportWidth, int viewportHeight) const;
 
 private:
+    struct TClick {
+        TControl* sender;
+        std::function<void(TObject& sender)> handler;
+    };
+
+    TControl* Control(std::string_view name);
+
     const TFormDescription& description_;
     const TCharset& charset_;
     emscripten::val panel_;
+    emscripten::val panelStyle_;
     std::vector<TEdit> edits_;
     std::vector<TControl> buttons_;
-    std::map<std::string, std::function<void(TObject& sender)>, std::less<>> clicks_;
+    std::map<std::string, TClick, std::less<>> clicks_;
 };
 
 // A form on the page.

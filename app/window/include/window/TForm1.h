@@ -19,9 +19,9 @@ public:
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    // Edit1 encrypted under KeyText into Edit2.
+    // Edit1 encrypted under the application's key text into Edit2.
     void encryptClick(TObject& sender);
-    // Edit2 decrypted under KeyText into Edit3.
+    // Edit2 decrypted under the application's key text into Edit3.
     void decryptClick(TObject& sender);
 
 private:

@@ -1,0 +1,36 @@
+// EncryptTextToHex in a program whose cipher has only the table path, as on
+// a processor without AES instructions and in WebAssembly: the native
+// figure the page's module is measured against.
+
+#include "cipher/AESCipher.h"
+#include "text/TextRoutines.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void BM_EncryptTextToHex_Tables(benchmark::State& state)
+{
+    if (std::string_view(AESCipher::BlockImplementation()) != "tables") {
+        state.SkipWithError("the cipher is not on its table path");
+        return;
+    }
+    const auto size = static_cast<std::size_t>(state.range(0));
+    std::mt19937_64 generator(3);
+    std::string text(size, '\0');
+    for (char& c : text)
+        c = static_cast<char>(generator());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(textcipher::EncryptTextToHex(text, "731"));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+}  // namespace
+
+BENCHMARK(BM_EncryptTextToHex_Tables)->Arg(1 << 20)->UseRealTime();
+
+BENCHMARK_MAIN();
