@@ -308,8 +308,9 @@ bool AppendFourByteEncoded(const TTableSet& table, std::uint32_t point, std::str
     return true;
 }
 
-// Each character the set lacks is one "?". The input is well-formed.
-std::string TableFromUtf8(const TTableSet& table, std::string_view utf8)
+// Each character the set lacks is one "?", and sets lacked. The input is
+// well-formed.
+std::string TableFromUtf8(const TTableSet& table, std::string_view utf8, bool& lacked)
 {
     std::string out;
     out.reserve(utf8.size());
@@ -317,8 +318,10 @@ std::string TableFromUtf8(const TTableSet& table, std::string_view utf8)
         const auto [point, length] = *NextUtf8(utf8);
         if (const std::optional<std::uint32_t> key = Encoded(table, point))
             AppendKey(out, *key);
-        else if (!AppendFourByteEncoded(table, point, out))
+        else if (!AppendFourByteEncoded(table, point, out)) {
             out += '?';
+            lacked = true;
+        }
         utf8.remove_prefix(length);
     }
     return out;
@@ -424,7 +427,7 @@ std::optional<std::uint32_t> KanjiPair(const TTableSet& euc, std::uint32_t point
     return *key & 0x7F7F;
 }
 
-std::string JisFromUtf8(const TTableSet& euc, std::string_view utf8)
+std::string JisFromUtf8(const TTableSet& euc, std::string_view utf8, bool& lacked)
 {
     std::string out;
     TJisSet set = TJisSet::Ascii;
@@ -453,6 +456,7 @@ std::string JisFromUtf8(const TTableSet& euc, std::string_view utf8)
         } else {
             switchTo(TJisSet::Ascii);
             out += '?';
+            lacked = true;
         }
     }
     switchTo(TJisSet::Ascii);
@@ -507,6 +511,15 @@ std::string JisToUtf8(const TTableSet& euc, std::string_view bytes)
     return out;
 }
 
+std::string FromUtf8(const std::string& name, std::string_view utf8, bool& lacked)
+{
+    const std::string_view set = SetNamed(name).value_or(Utf8Name);
+    if (set == Iso2022JpName)
+        return JisFromUtf8(*Table(EucJpName), utf8, lacked);
+    const TTableSet* table = Table(set);
+    return table == nullptr ? std::string(utf8) : TableFromUtf8(*table, utf8, lacked);
+}
+
 }  // namespace
 
 bool CharsetKnown(const std::string& name)
@@ -522,11 +535,17 @@ bool CharsetKnownWithoutAscii(const std::string& name)
 
 std::string CharsetFromUtf8(const std::string& name, std::string_view utf8)
 {
-    const std::string_view set = SetNamed(name).value_or(Utf8Name);
-    if (set == Iso2022JpName)
-        return JisFromUtf8(*Table(EucJpName), utf8);
-    const TTableSet* table = Table(set);
-    return table == nullptr ? std::string(utf8) : TableFromUtf8(*table, utf8);
+    bool lacked = false;
+    return FromUtf8(name, utf8, lacked);
+}
+
+std::optional<std::string> CharsetFromUtf8Exactly(const std::string& name, std::string_view utf8)
+{
+    bool lacked = false;
+    std::string bytes = FromUtf8(name, utf8, lacked);
+    if (lacked)
+        return std::nullopt;
+    return bytes;
 }
 
 std::string CharsetToUtf8(const std::string& name, std::string_view bytes)
