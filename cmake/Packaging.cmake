@@ -26,6 +26,14 @@ else()
 endif()
 
 if(WIN32)
+    set(TEXTCIPHER_README_PAGE "")
+    if(TEXTCIPHER_PAGE_FOUND)
+        set(TEXTCIPHER_README_PAGE [[
+textcipher.html     The same window as a web page: open it in any browser.
+                    It makes no network request.
+
+]])
+    endif()
     configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt
         @ONLY NEWLINE_STYLE CRLF)
     configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
