@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Makes the MSI that wixl wrote the same from the same files: its summary
 information holds the time of the build (created, last saved) and a random
-package code. The times become SOURCE_DATE_EPOCH, and the package code one
-made from the package's bytes, so that another package gets another code.
+package code. The times become SOURCE_DATE_EPOCH (or the commit's time), and
+the package code one made from the package's bytes, so that another package
+gets another code.
 
   msi-summary.py PACKAGE.msi UPGRADE_CODE
 """
@@ -11,6 +12,7 @@ import datetime
 import hashlib
 import os
 import struct
+import subprocess
 import sys
 import uuid
 
@@ -53,7 +55,10 @@ def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
     path, upgrade_code = sys.argv[1], uuid.UUID(sys.argv[2])
-    epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "0"))
+    epoch = os.environ.get("SOURCE_DATE_EPOCH") or subprocess.run(
+        ["git", "log", "-1", "--format=%ct"], cwd=os.path.dirname(os.path.abspath(__file__)),
+        check=True, capture_output=True, text=True).stdout
+    epoch = int(epoch)
     when = EPOCH_AS_FILETIME + epoch * 10_000_000
     # The code is made from every stream, the summary's changing parts held
     # fixed.

@@ -41,7 +41,10 @@ foreach(file IN LISTS files)
     endif()
 endforeach()
 
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-    message(FATAL_ERROR "pre-package.cmake: SOURCE_DATE_EPOCH is not set (tools/packages sets it from the commit)")
+# The commit's time, where tools/packages has not given it.
+set(epoch "$ENV{SOURCE_DATE_EPOCH}")
+if(epoch STREQUAL "")
+    execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}
+        OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endif()
-execute_process(COMMAND find "${FOLDER}" -exec touch -h -d "@$ENV{SOURCE_DATE_EPOCH}" {} + COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND find "${FOLDER}" -exec touch -h -d "@${epoch}" {} + COMMAND_ERROR_IS_FATAL ANY)
