@@ -34,8 +34,10 @@ textcipher.html     The same window as a web page: open it in any browser.
 
 ]])
     endif()
-    configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt ${PROJECT_BINARY_DIR}/README.txt
-        @ONLY NEWLINE_STYLE CRLF)
+    # Line ends become CRLF in a second step: the first leaves those of the
+    # values it puts in as they are.
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt ${PROJECT_BINARY_DIR}/README-lf.txt @ONLY)
+    configure_file(${PROJECT_BINARY_DIR}/README-lf.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
     configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
     install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
     if(TEXTCIPHER_PAGE_FOUND)
