@@ -15,5 +15,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Every program is one .exe that needs no DLL but the system's: the C++
-# runtime, libgcc and winpthreads are linked in.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# runtime, libgcc and winpthreads are linked in. No link time in the image,
+# so that the same sources give the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")

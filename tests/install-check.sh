@@ -10,15 +10,18 @@ rm -rf "$prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 id=org.textcipher.TextCipher
-for file in bin/textcipher bin/textcipher-cli share/man/man1/textcipher-cli.1 share/applications/$id.desktop share/icons/hicolor/32x32/apps/$id.png \
-    share/metainfo/$id.metainfo.xml; do
+for file in bin/textcipher bin/textcipher-cli share/man/man1/textcipher-cli.1 share/man/man1/textcipher.1 \
+    share/applications/$id.desktop share/icons/hicolor/32x32/apps/$id.png share/metainfo/$id.metainfo.xml \
+    share/doc/textcipher/copyright share/doc/textcipher/changelog; do
     [ -f "$prefix/$file" ] || { echo "FAIL: $file not installed" >&2; exit 1; }
 done
 for program in textcipher textcipher-cli; do
     [ -x "$prefix/bin/$program" ] || { echo "FAIL: $program is not executable" >&2; exit 1; }
 done
-warnings=$(groff -man -ww -z "$prefix/share/man/man1/textcipher-cli.1" 2>&1)
-[ -z "$warnings" ] || { echo "FAIL: the man page: $warnings" >&2; exit 1; }
+for page in textcipher-cli textcipher; do
+    warnings=$(groff -man -ww -z "$prefix/share/man/man1/$page.1" 2>&1)
+    [ -z "$warnings" ] || { echo "FAIL: the man page $page.1: $warnings" >&2; exit 1; }
+done
 desktop-file-validate "$prefix/share/applications/$id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 file -b "$prefix/share/icons/hicolor/32x32/apps/$id.png" | grep -q "PNG image data, 32 x 32, 4-bit colormap" ||

@@ -697,15 +697,51 @@ private slots:
         QCOMPARE(textcipher::qt::ApplicationTitle(path), title);
     }
 
-    // The larger icons for docks and menus are MAINICON, each pixel repeated.
-    void scaledIconsAreMainIcon()
+    // The larger icons for docks and menus are MAINICON drawn for their
+    // size: wherever MAINICON has a pixel amid eight of its own colour, the
+    // drawn icon has that colour (or is transparent) at the same place.
+    void drawnIconsAreMainIcon()
     {
-        const QImage icon(QStringLiteral(TEXTCIPHER_ICONS_DIR "/MAINICON.png"));
+        const QImage icon =
+            QImage(QStringLiteral(TEXTCIPHER_ICONS_DIR "/MAINICON.png")).convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(icon.size(), QSize(32, 32));
+        const auto solid = [&icon](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = std::clamp(x + dx, 0, 31);
+                    const int ny = std::clamp(y + dy, 0, 31);
+                    if (icon.pixel(nx, ny) != icon.pixel(x, y)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
         for (int size : {48, 64, 128, 256}) {
-            const QImage scaled(QStringLiteral(TEXTCIPHER_ICONS_DIR "/scaled/MAINICON-%1.png").arg(size));
-            const QImage expected = icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            QCOMPARE(scaled.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+            const QImage drawn = QImage(QStringLiteral(TEXTCIPHER_DRAWN_ICONS_DIR "/MAINICON-%1.png").arg(size))
+                                     .convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(drawn.size(), QSize(size, size));
+            int compared = 0;
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 32; ++x) {
+                    if (!solid(x, y)) {
+                        continue;
+                    }
+                    ++compared;
+                    const QColor want = icon.pixelColor(x, y);
+                    const QColor got = drawn.pixelColor((2 * x + 1) * size / 64, (2 * y + 1) * size / 64);
+                    const bool same = want.alpha() == 0 ? got.alpha() < 56
+                                                        : got.alpha() > 200 && std::abs(got.red() - want.red()) <= 48 &&
+                                                              std::abs(got.green() - want.green()) <= 48 &&
+                                                              std::abs(got.blue() - want.blue()) <= 48;
+                    QVERIFY2(same, qPrintable(QStringLiteral("%1 px at MAINICON's (%2, %3): %4, not %5")
+                                                  .arg(size)
+                                                  .arg(x)
+                                                  .arg(y)
+                                                  .arg(got.name(QColor::HexArgb), want.name(QColor::HexArgb))));
+                }
+            }
+            QVERIFY(compared > 0);
         }
     }
 

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The MSI under Wine, in a fresh prefix: msiexec /i installs the files, the
+# Start-menu shortcut and the installed-programs entry for the user; the
+# installed textcipher-cli.exe gives the README's ciphertext text; an older
+# version is replaced, the same version again leaves one install, a newer one
+# replaces it; msiexec /x leaves nothing of what was made.
+# Usage: msi-check.sh PACKAGES_FOLDER (made by tools/packages)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+packages=$(realpath "$1")
+msi=$(ls "$packages"/textcipher-*-windows-x64.msi)
+zip=$(ls "$packages"/textcipher-*-windows-x64.zip)
+version=$(basename "$msi" -windows-x64.msi)
+version=${version#textcipher-}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+prefix=$work/wine
+trap 'tools/wine-run --end "$prefix"; rm -rf "$work"' EXIT
+tools/wine-run --make "$prefix"
+
+# An older and a newer version of the same product from the same files: the
+# real package's UpgradeCode, a ProductCode made as the build makes it.
+property() {
+    msiinfo export "$msi" Property | tr -d '\r' | awk -F'\t' -v name="$1" '$1 == name { print $2 }'
+}
+upgrade_code=$(property UpgradeCode)
+[ -n "$upgrade_code" ] || fail "$msi has no UpgradeCode"
+[ "$(property ProductVersion)" = "$version" ] || fail "$msi is for version $(property ProductVersion), its name says $version"
+unzip -q "$zip" -d "$work/files"
+files=$work/files/$(basename "$zip" .zip)
+python3 tools/make-windows-icon app/window/icons/MAINICON.png "$work/MAINICON.ico"
+IFS=. read -r major minor patch <<<"$version"
+older=0.0.0
+[ "$version" != "$older" ] || fail "version $version leaves no older one to upgrade from"
+newer=$major.$minor.$((patch + 1))
+other_msi() {
+    local code
+    code=$(/usr/bin/python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), sys.argv[2])).upper())' \
+        "$upgrade_code" "$1")
+    page=no
+    [ ! -f "$files/textcipher.html" ] || page=yes
+    (cd "$work" && wixl -a x64 -o "textcipher-$1.msi" -D Version="$1" -D ProductCode="$code" \
+        -D UpgradeCode="$upgrade_code" -D SourceDir="${files#"$work/"}" -D Page=$page -D Icon=MAINICON.ico \
+        "$OLDPWD/packaging/textcipher.wxs")
+    echo "$work/textcipher-$1.msi"
+}
+older_msi=$(other_msi $older)
+newer_msi=$(other_msi $newer)
+
+msiexec() {
+    tools/wine-run "$prefix" msiexec "$1" "Z:${2//\//\\}" /qn
+}
+profile=$prefix/drive_c/users/$(id -un)
+installed=$profile/AppData/Local/Programs/textcipher
+shortcut="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/textcipher.lnk"
+expected_files="LICENSE.txt README.txt textcipher-cli.exe textcipher.exe"
+[ ! -f "$files/textcipher.html" ] || expected_files="$expected_files textcipher.html"
+expected_cipher=$(sed -n '/^\$ textcipher-cli encrypt Hello$/{n;p;q}' README.md)
+[ -n "$expected_cipher" ] || fail "no ciphertext text of Hello in the README"
+
+# The installed-programs entries named textcipher, the version of each on a
+# line: a per-user install has its entry under HKCU on Windows, under HKLM
+# in Wine.
+uninstall='Software\Microsoft\Windows\CurrentVersion\Uninstall'
+entries() {
+    for root in HKCU HKLM; do
+        tools/wine-run "$prefix" reg query "$root\\$uninstall" /s 2>/dev/null || true
+    done | tr -d '\r' |
+        awk '/^HKEY/ { name = ""; version = "" }
+             /^ +DisplayName +REG_SZ +textcipher$/ { name = 1 }
+             /^ +DisplayVersion +REG_SZ/ { version = $3 }
+             name && version { print version; name = "" }'
+}
+
+# After each install: the files, the shortcut, one entry of the given version.
+check_installed() {
+    [ "$(ls "$installed" | sort | xargs)" = "$expected_files" ] ||
+        fail "after $2: $installed holds $(ls "$installed" | xargs), not $expected_files"
+    cmp -s "$installed/textcipher.exe" "$files/textcipher.exe" || fail "after $2: textcipher.exe is not the package's"
+    [ -f "$shortcut" ] || fail "after $2: no Start-menu shortcut $shortcut"
+    grep -qa 'textcipher\.exe' "$shortcut" || fail "after $2: the shortcut does not lead to textcipher.exe"
+    strings -a -el "$shortcut" | grep -q 'textcipher\.ico$' || fail "after $2: the shortcut has not the icon"
+    [ -n "$(find "$profile" -name textcipher.ico)" ] || fail "after $2: the shortcut's icon is not installed"
+    [ "$(entries | xargs)" = "$1" ] || fail "after $2: installed-programs entries '$(entries | xargs)', not one of $1"
+}
+
+# What the prefix holds before anything is installed: files and registry keys.
+snapshot() {
+    (cd "$prefix" && find drive_c | grep -v -e '^drive_c/windows/temp' -e '^drive_c/users/[^/]*/Temp' | sort)
+    for key in 'HKCU\Software' "HKLM\$uninstall" 'HKLM\Software\Microsoft\Windows\CurrentVersion\Installer'; do
+        tools/wine-run "$prefix" reg query "$key" /s 2>/dev/null || true
+    done | tr -d '\r' | grep '^HKEY' | sort
+}
+before=$(snapshot)
+
+msiexec /i "$older_msi" || fail "msiexec /i of version $older"
+check_installed $older "installing $older"
+msiexec /i "$msi" || fail "msiexec /i of version $version over $older"
+check_installed "$version" "upgrading $older to $version"
+got=$(tools/wine-run "$prefix" "$installed/textcipher-cli.exe" encrypt Hello | tr -d '\r')
+[ "$got" = "$expected_cipher" ] || fail "the installed textcipher-cli.exe wrote '$got', not the README's $expected_cipher"
+tools/wine-run "$prefix" reg query 'HKCU\Software\textcipher' >/dev/null 2>&1 || fail "no HKCU\\Software\\textcipher"
+msiexec /i "$msi" || fail "msiexec /i of version $version again"
+check_installed "$version" "installing $version again"
+msiexec /i "$newer_msi" || fail "msiexec /i of version $newer over $version"
+check_installed $newer "upgrading $version to $newer"
+msiexec /x "$newer_msi" || fail "msiexec /x"
+[ ! -e "$installed" ] || fail "after msiexec /x: $installed is left"
+[ ! -e "$shortcut" ] || fail "after msiexec /x: the shortcut is left"
+[ -z "$(entries)" ] || fail "after msiexec /x: installed-programs entries $(entries | xargs) are left"
+# The Windows Installer keeps its own folders and keys, empty once nothing
+# it installed is left; anything below them would be ours.
+own='^> (drive_c/windows/Installer|drive_c/users/[^/]+/AppData/Roaming/Microsoft/Installer'
+own+='|HKEY_CURRENT_USER\\Software\\Microsoft\\Installer(\\(Features|Products|UpgradeCodes))?'
+own+='|HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Installer'
+own+='\\(UpgradeCodes|UserData(\\S-1-5-[0-9-]+(\\(Components|Products))?)?))$'
+left=$(diff <(echo "$before") <(snapshot) | grep '^>' | grep -Ev "$own" || true)
+[ -z "$left" ] || fail "after msiexec /x, what was not there before:
+$left"
+echo "PASS: $(basename "$msi") under Wine: installed, ran, upgraded from $older, again, to $newer, removed without a trace"
