@@ -171,7 +171,7 @@ TEST_F(CommandLineTest, Interface)
          "textcipher-cli: Character set \"UTF-16LE\" in TEXTCIPHER_ENCODING cannot carry ciphertext texts: it does not "
          "hold the ASCII characters as the same single bytes\n", 2},
         {"version and block routines", {"--version"}, "", Clean(),
-         std::string("textcipher-cli 0.1.0\nAES-128 block routines: ") + AESCipher::BlockImplementation() + "\n", "", 0},
+         std::string("textcipher-cli " TEXTCIPHER_VERSION "\nAES-128 block routines: ") + AESCipher::BlockImplementation() + "\n", "", 0},
         // A code page: converted on the way in and out, as the window does.
         {"code page in", {"encrypt", Utf8Text}, "", Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}),
          E(Cp1252Text) + "\n", "", 0},

@@ -1,12 +1,14 @@
 // The page's character sets against the Linux build's: every character of
 // the Basic Multilingual Plane and a few beyond, encrypted under each set by
-// the module and by textcipher-cli, must give the same ciphertext texts; and
+// the module and by textcipher-cli, must give the same ciphertext texts
+// (where the command line refuses a character the set lacks, the module
+// must give "?" for it); and
 // every sequence of one, two (from a byte 0x80 up) and, for EUC-JP, three
 // bytes must decrypt to the same text. The sets are those the page offers,
 // and ISO-2022-JP and GB18030 (its four-byte sequences too).
 // Usage: node charsets.js MODULE_JS LINUX_CLI PAGE_TEMPLATE
 'use strict';
-const { execFileSync } = require('child_process');
+const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
 const [moduleJs, linuxCli, template] = process.argv.slice(2);
 
@@ -20,6 +22,25 @@ const linux = (command, records, encoding) => execFileSync(linuxCli, ['-z', comm
   env: { ...process.env, TEXTCIPHER_ENCODING: encoding, TEXTCIPHER_KEY_TEXT: '731' },
   maxBuffer: 1 << 28,
 }).toString('utf8').split('\0').slice(0, records.length);
+
+// The characters of records the command line refuses under encoding as
+// lacking from the set, asked one character a record.
+const lackingOnLinux = (records, encoding) => {
+  const singles = [...new Set(records.flatMap((r) => [...r]))];
+  const run = spawnSync(linuxCli, ['-z', 'encrypt'], {
+    input: Buffer.concat(singles.map((c) => Buffer.from(`${c}\0`, 'utf8'))),
+    env: { ...process.env, TEXTCIPHER_ENCODING: encoding, TEXTCIPHER_KEY_TEXT: '731' },
+    maxBuffer: 1 << 28,
+  });
+  const stderr = run.stderr.toString('utf8');
+  const lacking = `the text has characters that "${encoding}" cannot carry`;
+  const refused = [...stderr.matchAll(/^textcipher-cli: (\d+): (.*)$/gm)].map((m) => {
+    if (m[2] !== lacking) throw new Error(`${encoding}: ${m[0]}`);
+    return singles[Number(m[1]) - 1];
+  });
+  if (run.status !== (refused.length === 0 ? 0 : 1)) throw new Error(`${encoding}: status ${run.status}: ${stderr}`);
+  return new Set(refused);
+};
 
 const characters = [];
 for (let point = 1; point < 0x10000; point += 256) {
@@ -67,7 +88,7 @@ require(moduleJs)().ready.then((module) => {
     const differing = linuxTexts.findIndex((text, i) => text !== webTexts[i]);
     if (differing !== -1) {
       ++failures;
-      const [a, b] = [linuxTexts[differing], webTexts[differing]];
+      const [a, b] = [String(linuxTexts[differing]), String(webTexts[differing])];
       let at = 0;
       while (at < a.length && a[at] === b[at]) ++at;
       const around = (text) => JSON.stringify(text.slice(Math.max(0, at - 4), at + 12));
@@ -76,7 +97,19 @@ require(moduleJs)().ready.then((module) => {
   };
   for (const set of sets) {
     const options = { encoding: set };
-    compare('encrypting', set, linux('encrypt', characters, set), characters.map((t) => module.api.encrypt(t, options)));
+    const lacking = lackingOnLinux(characters, set);
+    const carried = characters.map((t) => [...t].map((c) => (lacking.has(c) ? '?' : c)).join(''));
+    if (set !== 'ISO-2022-JP') {
+      compare('encrypting', set, linux('encrypt', carried, set), characters.map((t) => module.api.encrypt(t, options)));
+    } else {
+      // A "?" for a lacking character comes after a shift back to ASCII,
+      // which a "?" typed in its place would not need: the same texts both
+      // ways, and the module lacking what the command line refuses.
+      compare('encrypting', set, linux('encrypt', carried, set), carried.map((t) => module.api.encrypt(t, options)));
+      const questionMark = module.api.encrypt('?', options);
+      const singles = characters.flatMap((t) => [...t]).filter((c) => c !== '?');
+      compare('lacking', set, singles.map((c) => lacking.has(c)), singles.map((c) => module.api.encrypt(c, options) === questionMark));
+    }
     const ciphertexts = byteStrings(set).map((b) => module.api.encrypt(b, { encoding: 'ISO-8859-1' }));
     compare('decrypting', set, linux('decrypt', ciphertexts, set), ciphertexts.map((c) => module.api.decrypt(c, options)));
   }
