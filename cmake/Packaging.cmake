@@ -39,7 +39,16 @@ textcipher.html     The same window as a web page: open it in any browser.
     configure_file(${PROJECT_SOURCE_DIR}/packaging/README-windows.txt ${PROJECT_BINARY_DIR}/README-lf.txt @ONLY)
     configure_file(${PROJECT_BINARY_DIR}/README-lf.txt ${PROJECT_BINARY_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
     configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-    install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt DESTINATION .)
+    # The notices the statically linked runtime's and the page's licences
+    # ask for (packaging/notices.py makes them), as they are: no @ in them
+    # is a variable.
+    set(notices ${PROJECT_SOURCE_DIR}/packaging/THIRD-PARTY-NOTICES.txt)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${notices})
+    file(READ ${notices} text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt "${text}")
+    install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
+        ${PROJECT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt DESTINATION .)
     if(TEXTCIPHER_PAGE_FOUND)
         install(FILES ${TEXTCIPHER_PAGE} DESTINATION .)
     endif()
@@ -91,7 +100,18 @@ else()
     set(doc ${CMAKE_INSTALL_DATADIR}/doc/textcipher)
     # The changelog is signed by the package's maintainer.
     configure_file(packaging/debian/changelog ${PROJECT_BINARY_DIR}/changelog @ONLY)
-    install(FILES packaging/debian/copyright ${PROJECT_BINARY_DIR}/changelog DESTINATION ${doc})
+    # The page's paragraphs (packaging/notices.py makes them) only where the
+    # package holds the page.
+    set(copyright ${PROJECT_SOURCE_DIR}/packaging/debian/copyright)
+    set(copyrightPage ${PROJECT_SOURCE_DIR}/packaging/debian/copyright-page)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${copyright} ${copyrightPage})
+    file(READ ${copyright} text)
+    if(TEXTCIPHER_PAGE_FOUND)
+        file(READ ${copyrightPage} page)
+        string(APPEND text "\n${page}")
+    endif()
+    file(WRITE ${PROJECT_BINARY_DIR}/copyright "${text}")
+    install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog DESTINATION ${doc})
     if(TEXTCIPHER_PAGE_FOUND)
         install(FILES ${TEXTCIPHER_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/textcipher)
     endif()

@@ -58,7 +58,7 @@ msiexec() {
 profile=$prefix/drive_c/users/$(id -un)
 installed=$profile/AppData/Local/Programs/textcipher
 shortcut="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/textcipher.lnk"
-expected_files="LICENSE.txt README.txt textcipher-cli.exe textcipher.exe"
+expected_files="LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt textcipher-cli.exe textcipher.exe"
 [ ! -f "$files/textcipher.html" ] || expected_files="$expected_files textcipher.html"
 expected_cipher=$(sed -n '/^\$ textcipher-cli encrypt Hello$/{n;p;q}' README.md)
 [ -n "$expected_cipher" ] || fail "no ciphertext text of Hello in the README"
@@ -79,7 +79,7 @@ entries() {
 
 # After each install: the files, the shortcut, one entry of the given version.
 check_installed() {
-    [ "$(ls "$installed" | sort | xargs)" = "$expected_files" ] ||
+    [ "$(ls "$installed" | LC_ALL=C sort | xargs)" = "$expected_files" ] ||
         fail "after $2: $installed holds $(ls "$installed" | xargs), not $expected_files"
     cmp -s "$installed/textcipher.exe" "$files/textcipher.exe" || fail "after $2: textcipher.exe is not the package's"
     [ -f "$shortcut" ] || fail "after $2: no Start-menu shortcut $shortcut"
