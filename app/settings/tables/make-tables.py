@@ -59,6 +59,11 @@ class Converter:
         return out.raw[:len(out) - outleft.value]
 
 
+def array(declaration, entries):
+    """A constexpr array's lines: declaration[] = { entries };"""
+    return [f"{declaration}[] = {{", *entries, "};"]
+
+
 def code_points(utf8):
     return [ord(c) for c in utf8.decode("utf-8")]
 
@@ -266,39 +271,25 @@ def main():
                 lines.append("    " + " ".join(f"0x{p:04X}," for p in points[start:start + 16]))
             lines.append("};")
             row_names.append(f"    {{0x{key(prefix):08X}, 0x{first:02X}, {row}}},")
-        lines.append(f"constexpr TRow {identifier}Rows[] = {{")
-        lines += row_names
-        lines.append("};")
+        lines += array(f"constexpr TRow {identifier}Rows", row_names)
         changes = exceptions(decoded, encoded, runs)
         wide = sorted((key(sequence), point) for sequence, point in decoded.items() if point >= 0xFFFF)
         if wide:
-            lines.append(f"constexpr TDecoding {identifier}Wide[] = {{")
-            lines += [f"    {{0x{k:08X}, 0x{p:X}}}," for k, p in wide]
-            lines.append("};")
+            lines += array(f"constexpr TDecoding {identifier}Wide", [f"    {{0x{k:08X}, 0x{p:X}}}," for k, p in wide])
         if runs:
-            lines.append(f"constexpr TRun {identifier}Runs[] = {{")
-            lines += [f"    {{{n}, 0x{p:04X}, {length}}}," for n, p, length in runs]
-            lines.append("};")
+            lines += array(f"constexpr TRun {identifier}Runs", [f"    {{{n}, 0x{p:04X}, {length}}}," for n, p, length in runs])
         if changes:
-            lines.append(f"constexpr TEncoding {identifier}Exceptions[] = {{")
-            lines += [f"    {{0x{p:X}, 0x{k:08X}}}," for p, k in changes]
-            lines.append("};")
+            lines += array(f"constexpr TEncoding {identifier}Exceptions", [f"    {{0x{p:X}, 0x{k:08X}}}," for p, k in changes])
         if kept:
-            lines.append(f"constexpr std::uint16_t {identifier}Held[] = {{")
-            lines += [f"    0x{p:04X}," for p in sorted(kept)]
-            lines.append("};")
-            lines.append(f"constexpr TComposition {identifier}Compositions[] = {{")
-            lines += [f"    {{0x{a:04X}, 0x{b:04X}, 0x{c:04X}}}," for a, b, c in joins]
-            lines.append("};")
+            lines += array(f"constexpr std::uint16_t {identifier}Held", [f"    0x{p:04X}," for p in sorted(kept)])
+            lines += array(f"constexpr TComposition {identifier}Compositions", [f"    {{0x{a:04X}, 0x{b:04X}, 0x{c:04X}}}," for a, b, c in joins])
         lines.append("")
         extra = [f"{identifier}Exceptions" if changes else "{}"]
         extra += [f"{identifier}Held", f"{identifier}Compositions"] if kept else ["{}", "{}"]
         extra += [f"{identifier}Wide"] if wide else ["{}"]
         extra += [f"{identifier}Runs"] if runs else ["{}"]
         carried.append((name, identifier, ", ".join(extra)))
-    lines.append("constexpr TTableSet TableSets[] = {")
-    lines += [f'    {{"{name}", {identifier}Rows, {extra}}},' for name, identifier, extra in carried]
-    lines.append("};")
+    lines += array("constexpr TTableSet TableSets", [f'    {{"{name}", {identifier}Rows, {extra}}},' for name, identifier, extra in carried])
     lines.append("")
     # Every name, by what glibc makes of it: a carried set (the name it
     # stands for), or known without holding ASCII as itself.
@@ -316,14 +307,10 @@ def main():
         elif target in carried_names:
             standing.append((candidate, target))
     lines.append("// Each name glibc gives a carried set, and the set.")
-    lines.append("constexpr TAlias Aliases[] = {")
-    lines += [f'    {{"{alias}", "{target}"}},' for alias, target in standing]
-    lines.append("};")
+    lines += array("constexpr TAlias Aliases", [f'    {{"{alias}", "{target}"}},' for alias, target in standing])
     lines.append("")
     lines.append("// Names glibc knows as sets that do not hold ASCII as the same single bytes.")
-    lines.append("constexpr std::string_view WithoutAscii[] = {")
-    lines += [f'    "{name}",' for name in unusable]
-    lines.append("};")
+    lines += array("constexpr std::string_view WithoutAscii", [f'    "{name}",' for name in unusable])
     lines.append("")
     lines.append("}  // namespace textcipher::tables")
     open(out, "w", encoding="ascii").write("\n".join(lines) + "\n")
