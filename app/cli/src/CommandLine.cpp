@@ -219,8 +219,12 @@ std::span<char> WithoutBlanksAround(std::span<char> text)
     return text;
 }
 
-std::string CannotCarry(std::string_view what, const TCharset& charset)
+// Why utf8 could not be taken whole into charset: broken UTF-8, or a
+// character the set lacks.
+std::string NotCarried(std::string_view what, std::string_view utf8, const TCharset& charset)
 {
+    if (!IsWellFormedUtf8(utf8))
+        return std::string(what) + " is not valid UTF-8";
     return std::string(what) + " has characters that \"" + charset.Name() + "\" cannot carry";
 }
 
@@ -229,10 +233,10 @@ std::string CannotCarry(std::string_view what, const TCharset& charset)
 std::string KeyTextIn(const TCharset& charset, std::string keyText)
 {
     std::optional<std::string> converted = charset.FromUtf8Exactly(keyText);
-    const bool wellFormed = converted || IsWellFormedUtf8(keyText);
+    const std::string refusal = converted ? std::string() : NotCarried("the key text", keyText, charset);
     platform::SecureWipe(keyText.data(), keyText.size());
     if (!converted)
-        throw EUsageError(wellFormed ? CannotCarry("the key text", charset) : "the key text is not valid UTF-8");
+        throw EUsageError(refusal);
     return *std::move(converted);
 }
 
@@ -305,8 +309,7 @@ private:
             if (command_ == TCommand::Encrypt) {
                 std::optional<std::string> carried = charset_.FromUtf8Exactly(utf8);
                 if (!carried)
-                    throw EInputError(IsWellFormedUtf8(utf8) ? CannotCarry("the text", charset_)
-                                                             : "the text is not valid UTF-8");
+                    throw EInputError(NotCarried("the text", utf8, charset_));
                 converted = *std::move(carried);
             } else {
                 converted = charset_.FromUtf8(utf8);
