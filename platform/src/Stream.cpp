@@ -71,23 +71,25 @@ std::int32_t TStringStream::Write(const void* buffer, std::int32_t count)
         return 0;
     const auto start = static_cast<std::size_t>(position_);
     const auto n = static_cast<std::size_t>(count);
-    const auto* bytes = static_cast<const char*>(buffer);
-    // What lies within the string is overwritten, the rest appended: a
-    // string cannot grow without writing what it grows by, so the room
-    // Reserve took is written once, by these bytes. Appending grows the
-    // string geometrically, so a run of small writes costs amortised
-    // constant time per byte.
-    if (start >= data_.size()) {
-        data_.append(start - data_.size(), '\0');
-        data_.append(bytes, n);
-    } else {
-        const std::size_t inside = std::min(n, data_.size() - start);
-        CopyBytes(data_.data() + start, bytes, inside);
-        if (inside < n)
-            data_.append(bytes + inside, n - inside);
-    }
+    // A gap before the position lies in the room, which holds zeros.
+    if (start + n > data_.size())
+        MakeRoom(start + n);
+    CopyBytes(data_.data() + start, buffer, n);
+    size_ = std::max(size_, start + n);
     position_ += count;
     return count;
+}
+
+// A string cannot grow without writing what it grows by, and growing it by
+// each block is a call into the library for every block. So the string
+// grows by a piece of zeros at a time, written just before the blocks
+// overwrite them, while the piece is in the cache; room Reserve took and no
+// write reaches stays untouched. Past the capacity it grows by what is asked,
+// and the string's own reallocation keeps that geometric.
+void TStringStream::MakeRoom(std::size_t end)
+{
+    constexpr std::size_t piece = 64 << 10;
+    data_.resize(std::max(end, std::min(data_.capacity(), data_.size() + piece)));
 }
 
 void TStringStream::Reserve(std::int64_t size)

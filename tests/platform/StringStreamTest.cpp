@@ -84,6 +84,55 @@ TEST(StringStream, ReserveKeepsContentsAndPosition)
     EXPECT_EQ(stream.DataString(), std::string("abcXYZ\0\0\0!", 10));
 }
 
+// The string grows ahead of the writes, by room the stream does not count:
+// whatever the reserve, the writes and the moves between them, the stream
+// holds exactly what a plain string written the same way holds, and reads
+// end where that string ends. Block-sized writes cross the growth steps and
+// the reserved capacity; the jumps leave gaps of zeros inside and past the
+// room.
+TEST(StringStream, RoomAheadOfTheWritesIsNotInTheStream)
+{
+    struct Case {
+        const char* name;
+        std::int64_t reserve;
+    };
+    const Case cases[] = {{"no reserve", 0}, {"small reserve", 100}, {"large reserve", 1 << 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStringStream stream("head");
+        stream.Reserve(c.reserve);
+        std::string model = "head";
+        std::uint32_t seed = 5;
+        const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+        for (int step = 0; step < 2000; ++step) {
+            const std::uint32_t r = next();
+            std::int64_t position = stream.Position();
+            if (r % 97 == 0)
+                position = static_cast<std::int64_t>(model.size()) + (r >> 8) % 100000;  // past the end
+            else if (r % 89 == 0)
+                position = (r >> 8) % (static_cast<std::int64_t>(model.size()) + 1);  // back inside
+            stream.SetPosition(position);
+            const std::string bytes(r % 5 == 0 ? (r >> 4) % 40 : 16, static_cast<char>('a' + step % 26));
+            ASSERT_EQ(stream.Write(bytes.data(), static_cast<std::int32_t>(bytes.size())),
+                      static_cast<std::int32_t>(bytes.size()));
+            const auto at = static_cast<std::size_t>(position);
+            if (!bytes.empty()) {
+                if (model.size() < at + bytes.size())
+                    model.resize(at + bytes.size(), '\0');
+                model.replace(at, bytes.size(), bytes);
+            }
+            ASSERT_EQ(stream.Size(), static_cast<std::int64_t>(model.size())) << "step " << step;
+        }
+        EXPECT_EQ(stream.DataString(), model);
+        char buffer[16];
+        stream.SetPosition(stream.Size() - 3);
+        EXPECT_EQ(stream.Read(buffer, 16), 3);
+        EXPECT_EQ(std::string(buffer, 3), model.substr(model.size() - 3));
+        EXPECT_EQ(stream.Read(buffer, 16), 0);
+        EXPECT_EQ(std::move(stream).DataString(), model);
+    }
+}
+
 // A span stream keeps its size: writes store what fits before the end, over
 // the bytes it was given, and reads deliver what remains.
 TEST(SpanStream, TransfersWhatFits)

@@ -59,7 +59,7 @@ public:
     std::int32_t Read(void* buffer, std::int32_t count) override;
     std::int32_t Write(const void* buffer, std::int32_t count) override;
 
-    const std::string& DataString() const { return inner_.DataString(); }
+    std::string_view DataString() const { return inner_.DataString(); }
     int reads = 0;
     int writes = 0;
 

@@ -1,5 +1,15 @@
 // The module API: window.textcipher in the page, the module's api under
 // Node. A failure's message comes as the exception carries it.
+// The module's results as strings. Node's TextDecoder is several times
+// slower than its Buffer's decoding, and ASCII, a ciphertext text, is the
+// fastest Buffer decodes; the browser's TextDecoder has that speed itself.
+Module['textOf'] = (() => {
+  const utf8 = new TextDecoder();
+  if (!ENVIRONMENT_IS_NODE) return (bytes) => utf8.decode(bytes);
+  return (bytes, ascii) => (ascii ? Buffer.from(bytes.buffer, bytes.byteOffset, bytes.length).toString('ascii')
+    : utf8.decode(bytes));
+})();
+
 Module['api'] = (() => {
   const call = (routine, text, options = {}) => {
     // The key text goes in as UTF-8 bytes, which the module copies and

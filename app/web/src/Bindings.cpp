@@ -16,6 +16,8 @@
 #include <emscripten/val.h>
 
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace textcipher::web {
 
@@ -83,11 +85,15 @@ TCharset ApiCharset(const std::string& encoding)
     return encoding.empty() ? TCharset() : TCharset::Named(encoding);
 }
 
+// The UTF-8 or ASCII of a result as a script's string: read where it lies,
+// by the script's fastest decoder for it (api.js).
+enum class TResultBytes { Utf8, Ascii };
+
 // A call of the API in the named character set: {text} or {error}, the
 // message as the exception carries it, decoded from the set as the dialog
-// decodes it. The browser's own decoder reads the text where it lies.
+// decodes it.
 template <class Call>
-val Result(const std::string& encoding, Call&& call)
+val Result(const std::string& encoding, TResultBytes bytes, Call&& call)
 {
     val result = val::object();
     std::optional<TCharset> charset;
@@ -95,10 +101,9 @@ val Result(const std::string& encoding, Call&& call)
         charset = ApiCharset(encoding);
         const std::string text = call(*charset);
         result.set("text",
-                   val::global("TextDecoder")
-                       .new_()
-                       .call<val>("decode", emscripten::typed_memory_view(
-                                                text.size(), reinterpret_cast<const unsigned char*>(text.data()))));
+                   val::module_property("textOf")(
+                       emscripten::typed_memory_view(text.size(), reinterpret_cast<const unsigned char*>(text.data())),
+                       bytes == TResultBytes::Ascii));
     } catch (...) {
         const std::string message = platform::CurrentExceptionMessage();
         result.set("error", charset ? charset->ToUtf8(message) : message);
@@ -115,32 +120,50 @@ platform::WipedText ApiKeyText(const val& keyText, const TCharset& charset)
     return platform::WipedText(charset.FromUtf8(utf8.text));
 }
 
-// A script's text in UTF-8, written by the browser's own encoder straight
-// into the room (at most three bytes for each of its UTF-16 units).
-std::string Bytes(const val& text)
+// Writes UTF-8 of text from its unit `read` on into room[written, end) by
+// the browser's own encoder; returns the units read and the bytes written.
+std::pair<std::size_t, std::size_t> EncodeInto(const val& text, std::size_t read, std::string& room,
+                                               std::size_t written)
 {
-    std::string bytes(3 * text["length"].as<std::size_t>(), '\0');
-    const val written =
+    const val from = read == 0 ? text : text.call<val>("substring", read);
+    const val result =
         val::global("TextEncoder")
             .new_()
-            .call<val>(
-                "encodeInto", text,
-                val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<unsigned char*>(bytes.data()))));
-    bytes.resize(written["written"].as<std::size_t>());
+            .call<val>("encodeInto", from,
+                       val(emscripten::typed_memory_view(room.size() - written,
+                                                         reinterpret_cast<unsigned char*>(room.data()) + written)));
+    return {read + result["read"].as<std::size_t>(), written + result["written"].as<std::size_t>()};
+}
+
+// A script's text in UTF-8, written by the browser's encoder straight into
+// the room. The room is first one byte a unit, all that ASCII needs; what a
+// wider character leaves unread then gets the three bytes a unit can need.
+std::string Bytes(const val& text)
+{
+    const auto units = text["length"].as<std::size_t>();
+    std::string bytes(units, '\0');
+    auto [read, written] = EncodeInto(text, 0, bytes, 0);
+    if (read < units) {
+        bytes.resize(written + 3 * (units - read));
+        std::tie(read, written) = EncodeInto(text, read, bytes, written);
+    }
+    bytes.resize(written);
     return bytes;
 }
 
 val Encrypt(const val& text, const val& keyText, const std::string& encoding)
 {
-    return Result(encoding, [&](const TCharset& charset) {
+    // A ciphertext text is hex digits.
+    return Result(encoding, TResultBytes::Ascii, [&](const TCharset& charset) {
         const platform::WipedText key = ApiKeyText(keyText, charset);
-        return EncryptTextToHex(charset.FromUtf8(Bytes(text)), key.text);
+        std::string bytes = Bytes(text);
+        return EncryptTextToHex(charset.IsUtf8() ? std::move(bytes) : charset.FromUtf8(bytes), key.text);
     });
 }
 
 val Decrypt(const val& ciphertextText, const val& keyText, const std::string& encoding)
 {
-    return Result(encoding, [&](const TCharset& charset) {
+    return Result(encoding, TResultBytes::Utf8, [&](const TCharset& charset) {
         const platform::WipedText key = ApiKeyText(keyText, charset);
         return ShownText(DecryptHexToText(charset.FromUtf8(Bytes(ciphertextText)), key.text), charset);
     });

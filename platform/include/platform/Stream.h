@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -44,9 +45,9 @@ protected:
 // the whole count, growing the string (a gap before the position is zeros).
 class TStringStream final : public TStream {
 public:
-    explicit TStringStream(std::string data = {}) : data_(std::move(data)) {}
+    explicit TStringStream(std::string data = {}) : data_(std::move(data)), size_(data_.size()) {}
 
-    std::int64_t Size() const override { return static_cast<std::int64_t>(data_.size()); }
+    std::int64_t Size() const override { return static_cast<std::int64_t>(size_); }
     std::int64_t Position() const override { return position_; }
     void SetPosition(std::int64_t position) override { position_ = position; }
     std::int32_t Read(void* buffer, std::int32_t count) override;
@@ -54,15 +55,24 @@ public:
 
     // Makes room for size bytes in all, so that writing up to there never
     // reallocates; contents and position stay as they are, and the room is
-    // not touched until it is written.
+    // touched only a piece ahead of the writes that fill it.
     void Reserve(std::int64_t size);
 
     // The whole contents; the rvalue form hands the string over without a copy.
-    const std::string& DataString() const& { return data_; }
-    std::string DataString() && { return std::move(data_); }
+    std::string_view DataString() const& { return {data_.data(), size_}; }
+    std::string DataString() &&
+    {
+        data_.resize(size_);
+        return std::move(data_);
+    }
 
 private:
+    void MakeRoom(std::size_t end);
+
+    // The stream's bytes are data_[0, size_); past them the string may hold
+    // zeros, the room the next writes land in.
     std::string data_;
+    std::size_t size_;
     std::int64_t position_ = 0;
 };
 
