@@ -1,10 +1,12 @@
 #pragma once
 
 // Little-endian words over byte arrays, whatever the host's byte order.
-// Compilers turn these shifts into single loads and stores.
+// Compilers turn the shifts of Load into a single load.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace AESCipher::words {
 
@@ -14,12 +16,18 @@ namespace AESCipher::words {
            std::uint32_t{bytes[3]} << 24;
 }
 
+// On a little-endian host a word's bytes are already in order: one store,
+// where a compiler for WebAssembly leaves the four byte stores as they are.
 [[gnu::always_inline]] inline void Store(std::uint32_t word, std::uint8_t* bytes)
 {
-    bytes[0] = static_cast<std::uint8_t>(word);
-    bytes[1] = static_cast<std::uint8_t>(word >> 8);
-    bytes[2] = static_cast<std::uint8_t>(word >> 16);
-    bytes[3] = static_cast<std::uint8_t>(word >> 24);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &word, 4);
+    } else {
+        bytes[0] = static_cast<std::uint8_t>(word);
+        bytes[1] = static_cast<std::uint8_t>(word >> 8);
+        bytes[2] = static_cast<std::uint8_t>(word >> 16);
+        bytes[3] = static_cast<std::uint8_t>(word >> 24);
+    }
 }
 
 [[gnu::always_inline]] constexpr std::uint32_t Byte(std::uint32_t word, int k)
