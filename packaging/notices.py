@@ -170,11 +170,10 @@ def windows_parts(versions):
     # its headers, which Debian's file does not repeat.
     out += [f"From libstdc++'s headers (bits/stl_algo.h) in Debian's g++-mingw-w64-x86-64-posix "
             f"{versions['g++-mingw-w64-x86-64-posix']}:", ""]
-    header = [re.sub(r"^ \*( |$)", "", line) for line in block(read(LIBSTDCXX_HEADER), " * Copyright (c) 1994",
-                                                                 "without express or implied warranty.")]
-    header += [""] + [re.sub(r"^ \*( |$)", "", line) for line in block(
-        read(LIBSTDCXX_HEADER), " * Copyright (c) 1996", "without express or implied warranty.")]
-    return out + header + [""]
+    header = read(LIBSTDCXX_HEADER)
+    notice = lambda start: [re.sub(r"^ \*( |$)", "", line)
+                            for line in block(header, start, "without express or implied warranty.")]
+    return out + notice(" * Copyright (c) 1994") + [""] + notice(" * Copyright (c) 1996") + [""]
 
 
 def main():
@@ -257,9 +256,7 @@ def page_copyright(chosen, licences, references, source):
     out += ["License: " + ", and ".join(expressions)]
     out += ["Comment:"] + indent(comment) + [""]
     for name in names[1:]:
-        text = licences.get(name)
-        if text is None:
-            text = next((t for e, t in texts.items() if e == name), None)
+        text = licences.get(name, texts.get(name))
         if text is None:
             fail(f"no text of the licence {name}")
         if name in references:

@@ -51,6 +51,8 @@ TEST(Charset, CodePageRoundTrips)
     for (const auto& c : RoundTrips) {
         const TCharset charset = TCharset::Named(c.charset);
         EXPECT_EQ(Hex(charset.FromUtf8(c.utf8)), Hex(c.bytes)) << c.charset;
+        // A text handed over converts alike.
+        EXPECT_EQ(Hex(charset.FromUtf8(std::string(c.utf8))), Hex(c.bytes)) << c.charset;
         EXPECT_EQ(charset.ToUtf8(c.bytes), c.utf8) << c.charset;
     }
 }

@@ -99,13 +99,14 @@ require(moduleJs)().ready.then((module) => {
     const options = { encoding: set };
     const lacking = lackingOnLinux(characters, set);
     const carried = characters.map((t) => [...t].map((c) => (lacking.has(c) ? '?' : c)).join(''));
-    if (set !== 'ISO-2022-JP') {
-      compare('encrypting', set, linux('encrypt', carried, set), characters.map((t) => module.api.encrypt(t, options)));
-    } else {
-      // A "?" for a lacking character comes after a shift back to ASCII,
-      // which a "?" typed in its place would not need: the same texts both
-      // ways, and the module lacking what the command line refuses.
-      compare('encrypting', set, linux('encrypt', carried, set), carried.map((t) => module.api.encrypt(t, options)));
+    // Under ISO-2022-JP a "?" for a lacking character comes after a shift
+    // back to ASCII, which a "?" typed in its place would not need: there
+    // the same texts go both ways, and the module must lack what the
+    // command line refuses.
+    const shifting = set === 'ISO-2022-JP';
+    compare('encrypting', set, linux('encrypt', carried, set),
+      (shifting ? carried : characters).map((t) => module.api.encrypt(t, options)));
+    if (shifting) {
       const questionMark = module.api.encrypt('?', options);
       const singles = characters.flatMap((t) => [...t]).filter((c) => c !== '?');
       compare('lacking', set, singles.map((c) => lacking.has(c)), singles.map((c) => module.api.encrypt(c, options) === questionMark));

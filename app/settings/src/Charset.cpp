@@ -131,6 +131,11 @@ std::string TCharset::FromUtf8(std::string_view utf8) const
     return CharsetFromUtf8(name_, Repaired(utf8));
 }
 
+std::string TCharset::FromUtf8(std::string&& utf8) const
+{
+    return IsUtf8() ? std::move(utf8) : FromUtf8(std::string_view(utf8));
+}
+
 std::optional<std::string> TCharset::FromUtf8Exactly(std::string_view utf8) const
 {
     if (IsUtf8())

@@ -156,8 +156,7 @@ val Encrypt(const val& text, const val& keyText, const std::string& encoding)
     // A ciphertext text is hex digits.
     return Result(encoding, TResultBytes::Ascii, [&](const TCharset& charset) {
         const platform::WipedText key = ApiKeyText(keyText, charset);
-        std::string bytes = Bytes(text);
-        return EncryptTextToHex(charset.IsUtf8() ? std::move(bytes) : charset.FromUtf8(bytes), key.text);
+        return EncryptTextToHex(charset.FromUtf8(Bytes(text)), key.text);
     });
 }
 

@@ -37,6 +37,9 @@ public:
     // UTF-8 text into this character set: one "?" for each character it
     // lacks and for each broken piece of UTF-8, alike on every system.
     std::string FromUtf8(std::string_view utf8) const;
+    // The same, handing the text over in UTF-8, where nothing is converted.
+    std::string FromUtf8(std::string&& utf8) const;
+    std::string FromUtf8(const char* utf8) const { return FromUtf8(std::string_view(utf8)); }
     // The same where nothing is lost; none where the set lacks a character
     // of the text or the text holds a broken piece of UTF-8. In UTF-8 the
     // bytes as they are, whatever they are.
