@@ -3,6 +3,8 @@
 // reports bytes per second and heap allocations per 16-byte block.
 
 #include "AESBlockPaths.h"
+#include "AESTables.h"
+#include "AESWords.h"
 #include "AllocationCounter.h"
 #include "HexTransport.h"
 
@@ -17,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -65,34 +69,47 @@ private:
     std::uint64_t start_;
 };
 
-// One call per block through the table routines or the processor's.
-template <bool Encrypt, bool Hardware>
-void BM_Block(benchmark::State& state)
+// The implementation of this build with the given name, where this
+// processor can run it.
+const paths::BlockRoutines* Path(std::string_view name)
 {
-    const AESCipher::paths::BlockRoutines* routines = &AESCipher::paths::TableRoutines;
-    if constexpr (Hardware) {
-        routines = AESCipher::paths::HardwareRoutines();
-        if (routines == nullptr) {
-            state.SkipWithError("this processor has no AES instructions");
-            return;
-        }
+    for (const paths::Candidate& candidate : paths::Candidates())
+        if (candidate.runnable && name == candidate.routines->name)
+            return candidate.routines;
+    return nullptr;
+}
+
+// One call per block through a path, as a stream makes them: on the
+// schedule, or on the path's own round keys made once.
+template <bool Encrypt>
+void BM_Block(benchmark::State& state, const char* name)
+{
+    const paths::BlockRoutines* routines = Path(name);
+    if (routines == nullptr) {
+        state.SkipWithError("this processor cannot run the path");
+        return;
     }
     const std::string input = RandomBytes(BlockBuffer, 1);
     std::vector<TBlock128> in(BlockBuffer / 16);
     std::vector<TBlock128> out(BlockBuffer / 16);
     std::memcpy(in.data(), input.data(), BlockBuffer);
     TKeySchedule128 schedule;
-    if (Encrypt)
-        ExpandEncryptionKey(BenchmarkKey, schedule);
-    else
-        ExpandDecryptionKey(BenchmarkKey, schedule);
+    routines->expand(BenchmarkKey, schedule);
+    if (!Encrypt)
+        ConvertToDecryptionKey(schedule);
+    paths::TPathKeys keys{};
+    if (routines->own != nullptr)
+        (Encrypt ? routines->own->prepareEncryption : routines->own->prepareDecryption)(schedule, keys);
     Report report(state);
     for (auto _ : state) {
-        for (std::size_t b = 0; b < in.size(); ++b) {
-            if (Encrypt)
-                routines->encrypt(in[b], schedule, out[b]);
-            else
-                routines->decrypt(in[b], schedule, out[b]);
+        if (routines->own != nullptr) {
+            const paths::PreparedBlockRoutine block = Encrypt ? routines->own->encrypt : routines->own->decrypt;
+            for (std::size_t b = 0; b < in.size(); ++b)
+                block(in[b], keys, out[b]);
+        } else {
+            const paths::BlockRoutine block = Encrypt ? routines->encrypt : routines->decrypt;
+            for (std::size_t b = 0; b < in.size(); ++b)
+                block(in[b], schedule, out[b]);
         }
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
@@ -100,18 +117,49 @@ void BM_Block(benchmark::State& state)
     report.Finish(BlockBuffer);
 }
 
-template <void (*Expand)(const TKey128&, TKeySchedule128&)>
-void BM_Expand(benchmark::State& state)
+// The expansion as it was before any path had one of its own: S-box words
+// looked up by key bytes. The reference for each path's expansion.
+void ExpandByLookup(const TKey128& key, TKeySchedule128& schedule)
 {
+    for (int c = 0; c < 4; ++c)
+        schedule[c] = words::Load(key.data() + 4 * c);
+    for (int j = 1; j <= 10; ++j) {
+        const int i = 4 * j;
+        const std::uint32_t t = std::rotl(schedule[i - 1], 24);
+        const std::uint32_t u = SBoxWords[words::Byte(t, 0)] ^ std::rotl(SBoxWords[words::Byte(t, 1)], 8) ^
+                                std::rotl(SBoxWords[words::Byte(t, 2)], 16) ^
+                                std::rotl(SBoxWords[words::Byte(t, 3)], 24);
+        schedule[i] = schedule[i - 4] ^ u ^ RoundConstants[j - 1];
+        schedule[i + 1] = schedule[i - 3] ^ schedule[i];
+        schedule[i + 2] = schedule[i - 2] ^ schedule[i + 1];
+        schedule[i + 3] = schedule[i - 1] ^ schedule[i + 2];
+    }
+}
+
+// Each expansion feeds the next key, so that the calls cannot overlap.
+void BM_Expand(benchmark::State& state, paths::KeyExpansion expand, bool decryption)
+{
+    if (expand == nullptr) {
+        state.SkipWithError("this processor cannot run the path");
+        return;
+    }
     TKey128 key = BenchmarkKey;
     TKeySchedule128 schedule;
     Report report(state);
     for (auto _ : state) {
-        Expand(key, schedule);
+        expand(key, schedule);
+        if (decryption)
+            ConvertToDecryptionKey(schedule);
         benchmark::DoNotOptimize(schedule.data());
         key[0] = static_cast<std::uint8_t>(schedule[43]);
     }
     report.Finish(16);
+}
+
+void BM_ExpandPath(benchmark::State& state, const char* name, bool decryption)
+{
+    const paths::BlockRoutines* routines = Path(name);
+    BM_Expand(state, routines == nullptr ? nullptr : routines->expand, decryption);
 }
 
 template <bool Encrypt>
@@ -337,12 +385,26 @@ void BM_OpenSSL(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(BM_Block, true, false)->Name("BM_EncryptBlock_Tables");
-BENCHMARK_TEMPLATE(BM_Block, false, false)->Name("BM_DecryptBlock_Tables");
-BENCHMARK_TEMPLATE(BM_Block, true, true)->Name("BM_EncryptBlock_Hardware");
-BENCHMARK_TEMPLATE(BM_Block, false, true)->Name("BM_DecryptBlock_Hardware");
-BENCHMARK_TEMPLATE(BM_Expand, &ExpandEncryptionKey)->Name("BM_ExpandEncryptionKey");
-BENCHMARK_TEMPLATE(BM_Expand, &ExpandDecryptionKey)->Name("BM_ExpandDecryptionKey");
+// The paths by the names --version gives; a name this build has not is
+// skipped.
+const char* const PathNames[][2] = {
+    {"AESNI", "AES-NI"}, {"VectorPermute", "vector permute (SSSE3)"}, {"Tables", "tables"}};
+
+[[maybe_unused]] const bool Registered = [] {
+    for (const auto& [label, name] : PathNames) {
+        const std::string suffix = std::string("_") + label;
+        benchmark::RegisterBenchmark(("BM_EncryptBlock" + suffix).c_str(), BM_Block<true>, name);
+        benchmark::RegisterBenchmark(("BM_DecryptBlock" + suffix).c_str(), BM_Block<false>, name);
+        benchmark::RegisterBenchmark(("BM_ExpandEncryptionKey" + suffix).c_str(), BM_ExpandPath, name, false);
+        benchmark::RegisterBenchmark(("BM_ExpandDecryptionKey" + suffix).c_str(), BM_ExpandPath, name, true);
+    }
+    benchmark::RegisterBenchmark("BM_ExpandEncryptionKey_Lookup", BM_Expand, ExpandByLookup, false);
+    benchmark::RegisterBenchmark("BM_ExpandDecryptionKey_Lookup", BM_Expand, ExpandByLookup, true);
+    return true;
+}();
+
+BENCHMARK_CAPTURE(BM_Expand, public_encryption, &ExpandEncryptionKey, false)->Name("BM_ExpandEncryptionKey");
+BENCHMARK_CAPTURE(BM_Expand, public_decryption, &ExpandEncryptionKey, true)->Name("BM_ExpandDecryptionKey");
 BENCHMARK_TEMPLATE(BM_Stream, true)->Name("BM_EncryptStreamECB");
 BENCHMARK_TEMPLATE(BM_Stream, false)->Name("BM_DecryptStreamECB");
 BENCHMARK(BM_EncryptTextToHex)->Arg(64)->Arg(1 << 20)->Arg(10 << 20);

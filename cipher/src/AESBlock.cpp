@@ -4,12 +4,24 @@ namespace AESCipher {
 
 namespace paths {
 
+namespace {
+
+const BlockRoutines& FirstRunnable()
+{
+    for (const Candidate& candidate : Candidates())
+        if (candidate.runnable)
+            return *candidate.routines;
+    return TableRoutines;
+}
+
+}  // namespace
+
 const BlockRoutines& ActiveRoutines()
 {
     // The one decision per process; a function-local static is made once,
     // safely when threads race to it.
-    static const BlockRoutines* const hardware = HardwareRoutines();
-    return hardware != nullptr ? *hardware : TableRoutines;
+    static const BlockRoutines& active = FirstRunnable();
+    return active;
 }
 
 }  // namespace paths

@@ -6,12 +6,11 @@
 // round-key bytes, and the decryption schedule already has InvMixColumns on
 // round keys 1 ... 9, which is what aesdec wants. Compiled for the AES
 // instructions function by function, so the rest of the program runs on any
-// x86-64 processor; HardwareRoutines hands them out only where CPUID reports
-// the instructions.
+// x86-64 processor; they are chosen only where CPUID reports the
+// instructions. The key expansion takes its S-box bytes from aeskeygenassist.
 
-#include "AESBlockPaths.h"
+#include "ProcessorX86.h"
 
-#include <cpuid.h>
 #include <immintrin.h>
 
 namespace AESCipher::paths {
@@ -65,16 +64,36 @@ namespace {
     Store(_mm_aesdeclast_si128(s, RoundKey(schedule, 0)), output);
 }
 
-constexpr BlockRoutines AESNIRoutines{"AES-NI", EncryptBlockAESNI, DecryptBlockAESNI};
+// The next round key: word 3 of the assist is RotWord(SubWord(w3)) ^ rcon,
+// spread over all four words, and each word of key is added to those above.
+template <int Rcon>
+[[gnu::target("aes,sse2"), gnu::always_inline]] inline __m128i NextRoundKey(__m128i key)
+{
+    const __m128i assist = _mm_shuffle_epi32(_mm_aeskeygenassist_si128(key, Rcon), 0xFF);
+    key = _mm_xor_si128(key, _mm_slli_si128(key, 4));
+    key = _mm_xor_si128(key, _mm_slli_si128(key, 8));
+    return _mm_xor_si128(key, assist);
+}
+
+[[gnu::target("aes,sse2")]] void ExpandKeyAESNI(const TKey128& key, TKeySchedule128& schedule)
+{
+    auto* out = reinterpret_cast<__m128i*>(schedule.data());
+    __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key.data()));
+    _mm_storeu_si128(out, k);
+    _mm_storeu_si128(out + 1, k = NextRoundKey<0x01>(k));
+    _mm_storeu_si128(out + 2, k = NextRoundKey<0x02>(k));
+    _mm_storeu_si128(out + 3, k = NextRoundKey<0x04>(k));
+    _mm_storeu_si128(out + 4, k = NextRoundKey<0x08>(k));
+    _mm_storeu_si128(out + 5, k = NextRoundKey<0x10>(k));
+    _mm_storeu_si128(out + 6, k = NextRoundKey<0x20>(k));
+    _mm_storeu_si128(out + 7, k = NextRoundKey<0x40>(k));
+    _mm_storeu_si128(out + 8, k = NextRoundKey<0x80>(k));
+    _mm_storeu_si128(out + 9, k = NextRoundKey<0x1B>(k));
+    _mm_storeu_si128(out + 10, NextRoundKey<0x36>(k));
+}
 
 }  // namespace
 
-const BlockRoutines* HardwareRoutines()
-{
-    unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0 || !CpuidReportsAES(ecx))
-        return nullptr;
-    return &AESNIRoutines;
-}
+const BlockRoutines AESNIRoutines{"AES-NI", ExpandKeyAESNI, EncryptBlockAESNI, DecryptBlockAESNI, nullptr};
 
 }  // namespace AESCipher::paths

@@ -1,43 +1,73 @@
 #pragma once
 
-// The implementations of the block routines and the choice between them.
-// EncryptBlock and DecryptBlock run the one chosen for this processor; the
-// tests and benchmarks reach each here.
+// The implementations of the key expansion and the block routines, and the
+// choice between them. The public routines run the one chosen for this
+// processor; the tests and benchmarks reach each here.
 
 #include "cipher/AESCipher.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 namespace AESCipher::paths {
 
+using KeyExpansion = void (*)(const TKey128& key, TKeySchedule128& schedule);
 using BlockRoutine = void (*)(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
+
+// Round keys in a form of a path's own, made from a schedule once for many
+// blocks.
+struct alignas(16) TPathKeys {
+    std::array<std::uint8_t, 176> bytes;
+};
+
+using KeyPreparation = void (*)(const TKeySchedule128& schedule, TPathKeys& keys);
+using PreparedBlockRoutine = void (*)(const TBlock128& input, const TPathKeys& keys, TBlock128& output);
+
+struct OwnKeyRoutines {
+    KeyPreparation prepareEncryption;  // from an encryption schedule
+    KeyPreparation prepareDecryption;  // from a decryption schedule
+    PreparedBlockRoutine encrypt;
+    PreparedBlockRoutine decrypt;
+};
 
 struct BlockRoutines {
     const char* name;
+    // ExpandEncryptionKey: the same words on every path.
+    KeyExpansion expand;
+    // EncryptBlock and DecryptBlock, on the schedules as they are.
     BlockRoutine encrypt;
     BlockRoutine decrypt;
+    // For many blocks under one schedule; nullptr where the path runs on the
+    // schedule itself.
+    const OwnKeyRoutines* own;
 };
 
-// The one-table routines: portable, the path of record.
+// The one-table block routines: portable, the path of record.
 void EncryptBlockTables(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
 void DecryptBlockTables(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
 
-inline constexpr BlockRoutines TableRoutines{"tables", EncryptBlockTables, DecryptBlockTables};
+// The portable key expansion: its 40 S-box bytes computed by a circuit of
+// logic operations, so no lookup is indexed by the key.
+void ExpandKeyPortable(const TKey128& key, TKeySchedule128& schedule);
 
-// The routines on this processor's AES instructions, on the same schedules,
-// or nullptr where it has none. One definition per processor family, chosen
-// in CMake: AESBlockAESNI.cpp on x86-64, AESBlockPortable.cpp (always
-// nullptr) elsewhere.
-const BlockRoutines* HardwareRoutines();
+inline constexpr BlockRoutines TableRoutines{"tables", ExpandKeyPortable, EncryptBlockTables, DecryptBlockTables,
+                                             nullptr};
 
-// x86-64: whether ECX from CPUID leaf 1 reports the AES instructions (bit 25).
-constexpr bool CpuidReportsAES(std::uint32_t leaf1Ecx)
-{
-    return (leaf1Ecx & (std::uint32_t{1} << 25)) != 0;
-}
+// An implementation built for this processor family, and whether this
+// processor can run it.
+struct Candidate {
+    const BlockRoutines* routines;
+    bool runnable;
+};
 
-// HardwareRoutines where there are any, else TableRoutines; asked on first
-// use, once per process.
+// Every implementation built for this processor family, best first, the
+// tables last and always runnable. One definition per family, chosen in
+// CMake (ProcessorX86.cpp, ProcessorOther.cpp), where its processor's
+// features are asked.
+std::span<const Candidate> Candidates();
+
+// The first runnable candidate; asked on first use, once per process.
 const BlockRoutines& ActiveRoutines();
 
 }  // namespace AESCipher::paths

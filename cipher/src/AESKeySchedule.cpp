@@ -1,5 +1,7 @@
 #include "cipher/AESCipher.h"
 
+#include "AESBitslicedSBox.h"
+#include "AESBlockPaths.h"
 #include "AESTables.h"
 #include "AESWords.h"
 
@@ -8,8 +10,6 @@
 namespace AESCipher {
 
 namespace {
-
-using words::Byte;
 
 // Doubles each of the four bytes of v in GF(2^8) at once: the first mask stops
 // a top bit carrying into the next byte, and (hi - hi >> 7) turns each 0x80 of
@@ -35,20 +35,23 @@ constexpr std::uint32_t InvMixColumn(std::uint32_t w)
 
 }  // namespace
 
-void ExpandEncryptionKey(const TKey128& key, TKeySchedule128& schedule)
+void paths::ExpandKeyPortable(const TKey128& key, TKeySchedule128& schedule)
 {
     for (int c = 0; c < 4; ++c)
         schedule[c] = words::Load(key.data() + 4 * c);
     for (int j = 1; j <= 10; ++j) {
         const int i = 4 * j;
-        const std::uint32_t t = std::rotl(schedule[i - 1], 24);
-        const std::uint32_t u = SBoxWords[Byte(t, 0)] ^ std::rotl(SBoxWords[Byte(t, 1)], 8) ^
-                                std::rotl(SBoxWords[Byte(t, 2)], 16) ^ std::rotl(SBoxWords[Byte(t, 3)], 24);
+        const std::uint32_t u = bitsliced::SubWord(std::rotl(schedule[i - 1], 24));
         schedule[i] = schedule[i - 4] ^ u ^ RoundConstants[j - 1];
         schedule[i + 1] = schedule[i - 3] ^ schedule[i];
         schedule[i + 2] = schedule[i - 2] ^ schedule[i + 1];
         schedule[i + 3] = schedule[i - 1] ^ schedule[i + 2];
     }
+}
+
+void ExpandEncryptionKey(const TKey128& key, TKeySchedule128& schedule)
+{
+    paths::ActiveRoutines().expand(key, schedule);
 }
 
 void ConvertToDecryptionKey(TKeySchedule128& schedule)

@@ -35,45 +35,77 @@ void WriteBlock(platform::TStream& destination, const TBlock128& block)
         throw platform::EStreamError(StreamWriteErrorMessage);
 }
 
-}  // namespace
-
-void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,
-                      platform::TStream& destination)
+// The blocks of one call, each by encrypt(input, output).
+template <class Encrypt>
+void EncryptBlocks(platform::TStream& source, std::int64_t remaining, platform::TStream& destination, Encrypt encrypt)
 {
-    std::int64_t remaining = StepCount(source, count);
-    const paths::BlockRoutine encrypt = paths::ActiveRoutines().encrypt;
     TBlock128 input;
     TBlock128 output;
     for (; remaining >= 16; remaining -= 16) {
         ReadBlock(source, input, 16);
-        encrypt(input, schedule, output);
+        encrypt(input, output);
         WriteBlock(destination, output);
     }
     if (remaining > 0) {
         const auto tail = static_cast<std::int32_t>(remaining);
         ReadBlock(source, input, tail);
         std::memset(input.data() + tail, 0, static_cast<std::size_t>(16 - tail));
-        encrypt(input, schedule, output);
+        encrypt(input, output);
         WriteBlock(destination, output);
     }
+}
+
+template <class Decrypt>
+void DecryptBlocks(platform::TStream& source, std::int64_t remaining, platform::TStream& destination, Decrypt decrypt)
+{
+    TBlock128 input;
+    TBlock128 output;
+    for (; remaining >= 16; remaining -= 16) {
+        ReadBlock(source, input, 16);
+        decrypt(input, output);
+        WriteBlock(destination, output);
+    }
+}
+
+}  // namespace
+
+// A path with round keys of its own makes them here, once per call.
+void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,
+                      platform::TStream& destination)
+{
+    const std::int64_t remaining = StepCount(source, count);
+    const paths::BlockRoutines& path = paths::ActiveRoutines();
+    if (path.own == nullptr) {
+        EncryptBlocks(source, remaining, destination,
+                      [&](const TBlock128& input, TBlock128& output) { path.encrypt(input, schedule, output); });
+        return;
+    }
+    platform::Wiped<paths::TPathKeys> keys;
+    path.own->prepareEncryption(schedule, keys.value);
+    const paths::PreparedBlockRoutine encrypt = path.own->encrypt;
+    EncryptBlocks(source, remaining, destination,
+                  [&](const TBlock128& input, TBlock128& output) { encrypt(input, keys.value, output); });
 }
 
 void DecryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,
                       platform::TStream& destination)
 {
-    std::int64_t remaining = StepCount(source, count);
+    const std::int64_t remaining = StepCount(source, count);
     if (remaining <= 0)
         return;
     if (remaining % 16 != 0)
         throw EAESError(InvalidBufferSizeMessage);
-    const paths::BlockRoutine decrypt = paths::ActiveRoutines().decrypt;
-    TBlock128 input;
-    TBlock128 output;
-    for (; remaining >= 16; remaining -= 16) {
-        ReadBlock(source, input, 16);
-        decrypt(input, schedule, output);
-        WriteBlock(destination, output);
+    const paths::BlockRoutines& path = paths::ActiveRoutines();
+    if (path.own == nullptr) {
+        DecryptBlocks(source, remaining, destination,
+                      [&](const TBlock128& input, TBlock128& output) { path.decrypt(input, schedule, output); });
+        return;
     }
+    platform::Wiped<paths::TPathKeys> keys;
+    path.own->prepareDecryption(schedule, keys.value);
+    const paths::PreparedBlockRoutine decrypt = path.own->decrypt;
+    DecryptBlocks(source, remaining, destination,
+                  [&](const TBlock128& input, TBlock128& output) { decrypt(input, keys.value, output); });
 }
 
 void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKey128& key, platform::TStream& destination)

@@ -1,7 +1,8 @@
 #include "cipher/AESCipher.h"
 
+#include "AESBitslicedSBox.h"
+#include "AESTables.h"
 #include "BlockPathTest.h"
-#include "ProcessorAES.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,12 +34,48 @@ std::uint32_t LittleEndianWord(const char* hex)
     return word;
 }
 
-TEST(AESKeySchedule, AppendixA1Expansion)
+using AESKeyExpansion = testsupport::BlockPathTest;
+INSTANTIATE_BLOCK_PATHS(AESKeyExpansion);
+
+TEST_P(AESKeyExpansion, AppendixA1Expansion)
 {
     TKeySchedule128 schedule;
-    ExpandEncryptionKey(Key(AppendixAKey), schedule);
+    Expand(Key(AppendixAKey), schedule);
     for (int i = 0; i < 44; ++i)
         EXPECT_EQ(schedule[i], LittleEndianWord(AppendixAWords[i])) << "w[" << i << "]";
+}
+
+// Every path's expansion gives the portable one's words, on random keys and
+// on keys whose bytes take every value.
+TEST_P(AESKeyExpansion, EqualsThePortableExpansion)
+{
+    auto generator = testsupport::SeededGenerator();
+    for (int trial = 0; trial < 10000; ++trial) {
+        TKey128 key;
+        for (int k = 0; k < 16; ++k)
+            key[k] = static_cast<std::uint8_t>(trial < 256 ? trial + k : generator());
+        TKeySchedule128 expected;
+        TKeySchedule128 schedule;
+        AESCipher::paths::ExpandKeyPortable(key, expected);
+        schedule.fill(0xA5A5A5A5);
+        Expand(key, schedule);
+        ASSERT_EQ(schedule, expected) << Hex(key);
+    }
+}
+
+// The circuit against the S-box table, every byte in every lane.
+TEST(AESKeySchedule, BitslicedSubWordIsTheSBox)
+{
+    for (int x = 0; x < 256; ++x) {
+        for (int lane = 0; lane < 4; ++lane) {
+            const std::uint32_t others = 0x9C3E5A00u >> (8 * lane);  // neighbours must not leak in
+            const std::uint32_t word =
+                (static_cast<std::uint32_t>(x) << (8 * lane)) ^ (others & ~(0xFFu << (8 * lane)));
+            const std::uint32_t expected = SBoxWords[x] << (8 * lane);
+            ASSERT_EQ(AESCipher::bitsliced::SubWord(word) & (0xFFu << (8 * lane)), expected)
+                << "byte " << x << " in lane " << lane;
+        }
+    }
 }
 
 // Every word must be written: two schedules that start from different
@@ -140,8 +177,8 @@ TEST_P(AESBlock, KnownAnswersBothWays)
         SCOPED_TRACE(v.source);
         TKeySchedule128 encryption;
         TKeySchedule128 decryption;
-        ExpandEncryptionKey(Key(v.key), encryption);
-        ExpandDecryptionKey(Key(v.key), decryption);
+        Expand(Key(v.key), encryption);
+        ExpandDecryption(Key(v.key), decryption);
         const TBlock128 plaintext = Block(v.plaintext);
         const TBlock128 ciphertext = Block(v.ciphertext);
         TBlock128 out;
@@ -189,60 +226,37 @@ TEST_P(AESBlock, EncryptionScheduleDoesNotDecrypt)
     EXPECT_NE(out, Block(v.plaintext));
 }
 
-// The instructions and the tables give the same blocks on random keys and
-// blocks, both ways.
-TEST(AESBlockPaths, HardwareEqualsTables)
+// Every path gives the tables' blocks on random keys and blocks, both ways.
+TEST_P(AESBlock, EqualsTables)
 {
-    const AESCipher::paths::BlockRoutines* const hardware = AESCipher::paths::HardwareRoutines();
-    if (hardware == nullptr)
-        GTEST_SKIP() << "this processor has no AES instructions";
     auto generator = testsupport::SeededGenerator();
     for (int trial = 0; trial < 10000; ++trial) {
         const auto [key, input, encryption, decryption] = RandomCase(generator);
         TBlock128 tables;
         TBlock128 out;
         AESCipher::paths::EncryptBlockTables(input, encryption, tables);
-        hardware->encrypt(input, encryption, out);
+        Encrypt(input, encryption, out);
         ASSERT_EQ(out, tables) << "encrypt " << Hex(key) << " " << Hex(input);
         AESCipher::paths::DecryptBlockTables(input, decryption, tables);
-        hardware->decrypt(input, decryption, out);
+        Decrypt(input, decryption, out);
         ASSERT_EQ(out, tables) << "decrypt " << Hex(key) << " " << Hex(input);
     }
 }
 
-// ECX of CPUID leaf 1 as a processor reports it: bit 25 alone says the AES
-// instructions are there; its neighbours (24 TSC deadline, 26 XSAVE, 27
-// OSXSAVE, set on most processors that have AES) say nothing about them.
-TEST(AESBlockPaths, CpuidAESBit)
-{
-    struct Case {
-        std::uint32_t ecx;
-        bool aes;
-    };
-    // clang-format off
-    const Case cases[] = {
-        {0x00000000, false},
-        {0x02000000, true},
-        {0x0C000000, false},
-        {0x01000000, false},
-        {0x0E000000, true},
-        {0xFDFFFFFF, false},
-        {0xFFFFFFFF, true},
-    };
-    // clang-format on
-    for (const auto& c : cases)
-        EXPECT_EQ(AESCipher::paths::CpuidReportsAES(c.ecx), c.aes) << std::hex << c.ecx;
-}
-
-// The process runs, and names, the instructions exactly where the processor
-// has them, as the compiler's own detection sees it.
-TEST(AESBlockPaths, ActiveRoutinesFollowTheProcessor)
+// The process runs, and names, the first implementation this processor can
+// run, and the tables are always the last resort.
+TEST(AESBlockPaths, ActiveRoutinesAreTheFirstRunnable)
 {
     using namespace AESCipher::paths;
-    const bool hasAES = testsupport::ProcessorHasAES();
-    EXPECT_EQ(HardwareRoutines() != nullptr, hasAES);
-    EXPECT_EQ(&ActiveRoutines(), hasAES ? HardwareRoutines() : &TableRoutines);
-    EXPECT_STREQ(BlockImplementation(), hasAES ? "AES-NI" : "tables");
+    const auto candidates = Candidates();
+    ASSERT_FALSE(candidates.empty());
+    EXPECT_EQ(candidates.back().routines, &TableRoutines);
+    EXPECT_TRUE(candidates.back().runnable);
+    const Candidate* first = candidates.data();
+    while (!first->runnable)
+        ++first;
+    EXPECT_EQ(&ActiveRoutines(), first->routines);
+    EXPECT_STREQ(BlockImplementation(), first->routines->name);
 }
 
 }  // namespace

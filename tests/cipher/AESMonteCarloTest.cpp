@@ -52,9 +52,9 @@ TEST_P(AESMonteCarlo, ECBMCT128)
         for (int count = 0; count < 100; ++count) {
             TKeySchedule128 schedule;
             if (v.encrypt)
-                ExpandEncryptionKey(key, schedule);
+                Expand(key, schedule);
             else
-                ExpandDecryptionKey(key, schedule);
+                ExpandDecryption(key, schedule);
             for (int j = 0; j < 1000; ++j) {
                 if (v.encrypt)
                     Encrypt(block, schedule, block);

@@ -42,8 +42,16 @@ TEST_P(AESOracle, RandomBlocksBothWays)
         std::copy(keyBytes.begin(), keyBytes.end(), key.begin());
         TKeySchedule128 encryption;
         TKeySchedule128 decryption;
-        ExpandEncryptionKey(key, encryption);
-        ExpandDecryptionKey(key, decryption);
+        Expand(key, encryption);
+        ExpandDecryption(key, decryption);
+        // A path's own round keys, as a stream makes them once for its blocks.
+        const AESCipher::paths::OwnKeyRoutines* const own = Path().own;
+        AESCipher::paths::TPathKeys ownEncryption{};
+        AESCipher::paths::TPathKeys ownDecryption{};
+        if (own != nullptr) {
+            own->prepareEncryption(encryption, ownEncryption);
+            own->prepareDecryption(decryption, ownDecryption);
+        }
 
         const std::string data = testsupport::RandomBytes(generator, 16 * blocksPerKey);
         const std::string expectedEncryption = oracle::EncryptECB(keyBytes, data);
@@ -58,6 +66,16 @@ TEST_P(AESOracle, RandomBlocksBothWays)
             Decrypt(input, decryption, out);
             ASSERT_EQ(View(out), std::string_view(expectedDecryption).substr(16 * b, 16))
                 << "decrypt key " << testsupport::Hex(keyBytes) << " block " << testsupport::Hex(View(input));
+            if (own == nullptr)
+                continue;
+            own->encrypt(input, ownEncryption, out);
+            ASSERT_EQ(View(out), std::string_view(expectedEncryption).substr(16 * b, 16))
+                << "encrypt, own keys, key " << testsupport::Hex(keyBytes) << " block "
+                << testsupport::Hex(View(input));
+            own->decrypt(input, ownDecryption, out);
+            ASSERT_EQ(View(out), std::string_view(expectedDecryption).substr(16 * b, 16))
+                << "decrypt, own keys, key " << testsupport::Hex(keyBytes) << " block "
+                << testsupport::Hex(View(input));
         }
     }
 }

@@ -1,53 +1,68 @@
 #pragma once
 
-// Block tests run over each implementation of the block routines: a TEST_P
-// on a fixture derived from BlockPathTest, instantiated with
-// INSTANTIATE_BLOCK_PATHS. The hardware cases are skipped where the
-// processor has no AES instructions.
+// Tests run over every implementation built for this processor family: a
+// TEST_P on a fixture derived from BlockPathTest, instantiated with
+// INSTANTIATE_BLOCK_PATHS. An implementation this processor cannot run is
+// skipped, and says so.
 
 #include "AESBlockPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace testsupport {
 
-enum class BlockPath { Tables, Hardware };
-
-class BlockPathTest : public ::testing::TestWithParam<BlockPath> {
+class BlockPathTest : public ::testing::TestWithParam<AESCipher::paths::Candidate> {
 protected:
     void SetUp() override
     {
-        routines_ =
-            GetParam() == BlockPath::Tables ? &AESCipher::paths::TableRoutines : AESCipher::paths::HardwareRoutines();
-        if (routines_ == nullptr)
-            GTEST_SKIP() << "this processor has no AES instructions";
+        if (!GetParam().runnable)
+            GTEST_SKIP() << "this processor cannot run " << GetParam().routines->name;
     }
 
+    const AESCipher::paths::BlockRoutines& Path() const { return *GetParam().routines; }
+
+    void Expand(const AESCipher::TKey128& key, AESCipher::TKeySchedule128& schedule) const
+    {
+        Path().expand(key, schedule);
+    }
+    void ExpandDecryption(const AESCipher::TKey128& key, AESCipher::TKeySchedule128& schedule) const
+    {
+        Path().expand(key, schedule);
+        AESCipher::ConvertToDecryptionKey(schedule);
+    }
     void Encrypt(const AESCipher::TBlock128& input, const AESCipher::TKeySchedule128& schedule,
                  AESCipher::TBlock128& output) const
     {
-        routines_->encrypt(input, schedule, output);
+        Path().encrypt(input, schedule, output);
     }
     void Decrypt(const AESCipher::TBlock128& input, const AESCipher::TKeySchedule128& schedule,
                  AESCipher::TBlock128& output) const
     {
-        routines_->decrypt(input, schedule, output);
+        Path().decrypt(input, schedule, output);
     }
-
-private:
-    const AESCipher::paths::BlockRoutines* routines_ = nullptr;
 };
 
-inline std::string BlockPathName(const ::testing::TestParamInfo<BlockPath>& info)
+// "vector permute (SSSE3)" as VectorPermuteSSSE3.
+inline std::string BlockPathName(const ::testing::TestParamInfo<AESCipher::paths::Candidate>& info)
 {
-    return info.param == BlockPath::Hardware ? "Hardware" : "Tables";
+    std::string name;
+    bool capital = true;
+    for (const char c : std::string(info.param.routines->name)) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            capital = true;
+            continue;
+        }
+        name += capital ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        capital = false;
+    }
+    return name;
 }
 
 }  // namespace testsupport
 
-#define INSTANTIATE_BLOCK_PATHS(Suite)                                                                                \
-    INSTANTIATE_TEST_SUITE_P(Paths, Suite,                                                                            \
-                             ::testing::Values(::testsupport::BlockPath::Tables, ::testsupport::BlockPath::Hardware), \
+#define INSTANTIATE_BLOCK_PATHS(Suite)                                                          \
+    INSTANTIATE_TEST_SUITE_P(Paths, Suite, ::testing::ValuesIn(AESCipher::paths::Candidates()), \
                              ::testsupport::BlockPathName)

@@ -1,0 +1,12 @@
+#pragma once
+
+// WebAssembly: the module built for SIMD128 has the vector-permute routines;
+// a browser that cannot validate SIMD runs the scalar module, tables only.
+
+#include "AESBlockPaths.h"
+
+namespace AESCipher::paths {
+
+extern const BlockRoutines VectorWasmRoutines;  // AESBlockVectorWasm.cpp
+
+}  // namespace AESCipher::paths
