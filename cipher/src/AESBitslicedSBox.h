@@ -4,8 +4,9 @@
 // operations (J. Boyar and R. Peralta, "A new combinational logic
 // minimization technique with applications to cryptology", SEA 2010), so
 // that no table is indexed by a secret byte and no branch depends on one.
-// Each signal of the circuit is one bit of each byte, kept in place in bits
-// 0, 8, 16 and 24 of a word.
+// Each signal of the circuit is one bit of each byte, in bits 0, 8, 16 and
+// 24 of a word. The circuit never moves a bit to another position, so the
+// other bits may hold anything until the result is put together.
 
 #include <cstdint>
 
@@ -15,14 +16,14 @@ namespace AESCipher::bitsliced {
 {
     constexpr std::uint32_t Lanes = 0x01010101u;
     // x0 is each byte's most significant bit.
-    const std::uint32_t x0 = word >> 7 & Lanes;
-    const std::uint32_t x1 = word >> 6 & Lanes;
-    const std::uint32_t x2 = word >> 5 & Lanes;
-    const std::uint32_t x3 = word >> 4 & Lanes;
-    const std::uint32_t x4 = word >> 3 & Lanes;
-    const std::uint32_t x5 = word >> 2 & Lanes;
-    const std::uint32_t x6 = word >> 1 & Lanes;
-    const std::uint32_t x7 = word & Lanes;
+    const std::uint32_t x0 = word >> 7;
+    const std::uint32_t x1 = word >> 6;
+    const std::uint32_t x2 = word >> 5;
+    const std::uint32_t x3 = word >> 4;
+    const std::uint32_t x4 = word >> 3;
+    const std::uint32_t x5 = word >> 2;
+    const std::uint32_t x6 = word >> 1;
+    const std::uint32_t x7 = word;
 
     // The top linear layer.
     const std::uint32_t y14 = x3 ^ x5;
