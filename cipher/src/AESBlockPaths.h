@@ -70,4 +70,11 @@ std::span<const Candidate> Candidates();
 // The first runnable candidate; asked on first use, once per process.
 const BlockRoutines& ActiveRoutines();
 
+// EncryptStreamECB and DecryptStreamECB on a schedule, on the given path;
+// the public ones run the active path.
+void EncryptStreamECB(const BlockRoutines& path, platform::TStream& source, std::int32_t count,
+                      const TKeySchedule128& schedule, platform::TStream& destination);
+void DecryptStreamECB(const BlockRoutines& path, platform::TStream& source, std::int32_t count,
+                      const TKeySchedule128& schedule, platform::TStream& destination);
+
 }  // namespace AESCipher::paths

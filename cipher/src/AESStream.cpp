@@ -70,42 +70,52 @@ void DecryptBlocks(platform::TStream& source, std::int64_t remaining, platform::
 }  // namespace
 
 // A path with round keys of its own makes them here, once per call.
-void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,
-                      platform::TStream& destination)
+void paths::EncryptStreamECB(const BlockRoutines& path, platform::TStream& source, std::int32_t count,
+                             const TKeySchedule128& schedule, platform::TStream& destination)
 {
     const std::int64_t remaining = StepCount(source, count);
-    const paths::BlockRoutines& path = paths::ActiveRoutines();
     if (path.own == nullptr) {
         EncryptBlocks(source, remaining, destination,
                       [&](const TBlock128& input, TBlock128& output) { path.encrypt(input, schedule, output); });
         return;
     }
-    platform::Wiped<paths::TPathKeys> keys;
+    platform::Wiped<TPathKeys> keys;
     path.own->prepareEncryption(schedule, keys.value);
-    const paths::PreparedBlockRoutine encrypt = path.own->encrypt;
+    const PreparedBlockRoutine encrypt = path.own->encrypt;
     EncryptBlocks(source, remaining, destination,
                   [&](const TBlock128& input, TBlock128& output) { encrypt(input, keys.value, output); });
 }
 
-void DecryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,
-                      platform::TStream& destination)
+void paths::DecryptStreamECB(const BlockRoutines& path, platform::TStream& source, std::int32_t count,
+                             const TKeySchedule128& schedule, platform::TStream& destination)
 {
     const std::int64_t remaining = StepCount(source, count);
     if (remaining <= 0)
         return;
     if (remaining % 16 != 0)
         throw EAESError(InvalidBufferSizeMessage);
-    const paths::BlockRoutines& path = paths::ActiveRoutines();
     if (path.own == nullptr) {
         DecryptBlocks(source, remaining, destination,
                       [&](const TBlock128& input, TBlock128& output) { path.decrypt(input, schedule, output); });
         return;
     }
-    platform::Wiped<paths::TPathKeys> keys;
+    platform::Wiped<TPathKeys> keys;
     path.own->prepareDecryption(schedule, keys.value);
-    const paths::PreparedBlockRoutine decrypt = path.own->decrypt;
+    const PreparedBlockRoutine decrypt = path.own->decrypt;
     DecryptBlocks(source, remaining, destination,
                   [&](const TBlock128& input, TBlock128& output) { decrypt(input, keys.value, output); });
+}
+
+void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,
+                      platform::TStream& destination)
+{
+    paths::EncryptStreamECB(paths::ActiveRoutines(), source, count, schedule, destination);
+}
+
+void DecryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,
+                      platform::TStream& destination)
+{
+    paths::DecryptStreamECB(paths::ActiveRoutines(), source, count, schedule, destination);
 }
 
 void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKey128& key, platform::TStream& destination)

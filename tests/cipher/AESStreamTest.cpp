@@ -1,5 +1,6 @@
 #include "cipher/AESCipher.h"
 
+#include "BlockPathTest.h"
 #include "Oracle.h"
 #include "TestSupport.h"
 
@@ -205,9 +206,11 @@ const FailureCase FailureCases[] = {
     {"destination full at the tail", true, 20, {}, {Max32, Max32, 16, 0}, "Stream write error", 20, 1, 0},
 };
 
-TEST(AESStream, ShortTransfers)
+// Runs the failure cases through encrypt(source, destination) and its
+// decrypt.
+template <class Encrypt, class Decrypt>
+void CheckShortTransfers(Encrypt encrypt, Decrypt decrypt)
 {
-    const TKey128 key = testsupport::Key(KeyHex);
     for (const auto& c : FailureCases) {
         SCOPED_TRACE(std::string(c.encrypt ? "encrypt: " : "decrypt: ") + c.name);
         const std::string data = Counting(c.size);
@@ -216,9 +219,9 @@ TEST(AESStream, ShortTransfers)
         std::optional<std::string> message;
         try {
             if (c.encrypt)
-                EncryptStreamECB(source, 0, key, destination);
+                encrypt(source, destination);
             else
-                DecryptStreamECB(source, 0, key, destination);
+                decrypt(source, destination);
         } catch (const EAESError&) {
             message = "EAESError";
         } catch (const platform::EStreamError& e) {
@@ -236,6 +239,48 @@ TEST(AESStream, ShortTransfers)
         EXPECT_EQ(source.reads, static_cast<int>(c.blocksWritten) + 1);
         EXPECT_EQ(destination.writes, static_cast<int>(c.blocksWritten) + (readFailed ? 0 : 1));
     }
+}
+
+TEST(AESStream, ShortTransfers)
+{
+    const TKey128 key = testsupport::Key(KeyHex);
+    CheckShortTransfers([&](auto& source, auto& destination) { EncryptStreamECB(source, 0, key, destination); },
+                        [&](auto& source, auto& destination) { DecryptStreamECB(source, 0, key, destination); });
+}
+
+// The stream routines on every path the processor can run, those with round
+// keys of their own among them.
+using AESStreamPaths = testsupport::BlockPathTest;
+INSTANTIATE_BLOCK_PATHS(AESStreamPaths);
+
+TEST_P(AESStreamPaths, RoundTripsAsTheOracle)
+{
+    TKeySchedule128 encryption;
+    TKeySchedule128 decryption;
+    Expand(testsupport::Key(KeyHex), encryption);
+    ExpandDecryption(testsupport::Key(KeyHex), decryption);
+    auto generator = testsupport::SeededGenerator();
+    for (std::size_t n : {0, 1, 15, 16, 17, 31, 32, 33, 255, 1000, 4096}) {
+        const std::string text = testsupport::RandomBytes(generator, n);
+        platform::TStringStream source(text);
+        platform::TStringStream encrypted;
+        paths::EncryptStreamECB(Path(), source, 0, encryption, encrypted);
+        ASSERT_EQ(Hex(encrypted.DataString()), Hex(oracle::EncryptECB(KeyBytes(), ZeroFilled(text)))) << "n = " << n;
+        platform::TStringStream decrypted;
+        paths::DecryptStreamECB(Path(), encrypted, 0, decryption, decrypted);
+        EXPECT_EQ(Hex(decrypted.DataString()), Hex(ZeroFilled(text))) << "n = " << n;
+    }
+}
+
+TEST_P(AESStreamPaths, ShortTransfers)
+{
+    TKeySchedule128 encryption;
+    TKeySchedule128 decryption;
+    Expand(testsupport::Key(KeyHex), encryption);
+    ExpandDecryption(testsupport::Key(KeyHex), decryption);
+    CheckShortTransfers(
+        [&](auto& source, auto& destination) { paths::EncryptStreamECB(Path(), source, 0, encryption, destination); },
+        [&](auto& source, auto& destination) { paths::DecryptStreamECB(Path(), source, 0, decryption, destination); });
 }
 
 // A source of more than 2^31 bytes whose contents are made up as they are

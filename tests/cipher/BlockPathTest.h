@@ -10,7 +10,18 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
+
+namespace AESCipher::paths {
+
+// A failing case names its path.
+inline void PrintTo(const Candidate& candidate, std::ostream* out)
+{
+    *out << candidate.routines->name << (candidate.runnable ? "" : " (not runnable here)");
+}
+
+}  // namespace AESCipher::paths
 
 namespace testsupport {
 
