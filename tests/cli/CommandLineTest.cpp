@@ -84,6 +84,22 @@ std::string Repeated(const std::string& text, int times)
     return repeated;
 }
 
+// 71 bytes: four blocks and seven bytes of a fifth.
+const std::string Long = "This is a somewhat longer message that a person might mail to a friend.";
+
+std::string Disagrees(int input)
+{
+    return "textcipher-cli: " + std::to_string(input) +
+           ": the ciphertext text does not agree with its length header: cut short, damaged, or another key text\n";
+}
+
+// A digit changed into another.
+std::string Damaged(std::string hex, std::size_t at)
+{
+    hex[at] = hex[at] == '0' ? '1' : '0';
+    return hex;
+}
+
 // clang-format off
 const std::string Utf8Text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC";  // Grüße €
 const std::string Cp1252Text = "Gr\xFC\xDF" "e \x80";
@@ -105,7 +121,6 @@ TEST_F(CommandLineTest, Interface)
         {"bytes as they are", {"encrypt", "\xFF\xFE"}, "", Clean(), E("\xFF\xFE") + "\n", "", 0},
         {"decrypt", {"decrypt", E("Edit1"), E("")}, "", Clean(), "Edit1\n\n", "", 0},
         {"decrypt from standard input", {"decrypt"}, E("Edit1") + "\r\n", Clean(), "Edit1\n", "", 0},
-        {"decrypt stops at a zero byte", {"decrypt", E(std::string("ab\0cd", 5))}, "", Clean(), "ab\n", "", 0},
         // -z: records and results end with a NUL byte, so texts may hold line breaks.
         {"-z records", {"-z", "encrypt"}, std::string("a\nb\0c\r\0", 7), Clean(),
          E("a\nb") + '\0' + E("c\r") + '\0', "", 0},
@@ -213,8 +228,32 @@ TEST_F(CommandLineTest, Interface)
         {"a decrypted line break into a code page", {"decrypt", E("\xFC\n")}, "",
          Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), "",
          "textcipher-cli: 1: the decrypted text holds a line break; use -z\n", 1},
-        {"a line break after the zero byte is not shown", {"decrypt", E(std::string("ab\0c\nd", 6))}, "", Clean(),
-         "ab\n", "", 0},
+        // A zero byte cannot be shown in a line or a -z record; --raw shows it.
+        {"a decrypted zero byte fails", {"decrypt", E(std::string("ab\0cd", 5)), E("ok")}, "", Clean(), "ok\n",
+         "textcipher-cli: 1: the decrypted text holds a zero byte; use --raw\n", 1},
+        {"a zero byte fails before a line break", {"decrypt", E(std::string("ab\0c\nd", 6))}, "", Clean(), "",
+         "textcipher-cli: 1: the decrypted text holds a zero byte; use --raw\n", 1},
+        {"a zero byte with -z", {"-z", "decrypt"}, E(std::string("a\0b", 3)) + '\0', Clean(), "",
+         "textcipher-cli: 1: the decrypted text holds a zero byte; use --raw\n", 1},
+        {"a zero byte from a pipe", {"decrypt"}, E(std::string("a\0b", 3)) + "\n", Clean(), "",
+         "textcipher-cli: 1: the decrypted text holds a zero byte; use --raw\n", 1},
+        {"--raw shows a zero byte", {"--raw", "decrypt", E(std::string("a\0b", 3))}, "", Clean(),
+         ZeroFilled(std::string("a\0b", 3)), "", 0},
+        // The header and the zero fill must agree with what was decrypted.
+        {"cut at a block", {"decrypt", E(Long).substr(0, 72), E("ok")}, "", Clean(), "ok\n", Disagrees(1), 1},
+        {"the last digit lost", {"decrypt", E("Hello").substr(0, 39)}, "", Clean(), "", Disagrees(1), 1},
+        {"damage in the last block", {"decrypt", Damaged(E("Hello"), 39)}, "", Clean(), "", Disagrees(1), 1},
+        {"a header without blocks", {"decrypt", "05000000"}, "", Clean(), "", Disagrees(1), 1},
+        {"a header too small for the blocks", {"decrypt", "01000000" + E(Long).substr(8)}, "", Clean(), "",
+         Disagrees(1), 1},
+        {"another key text, the text short of its block", {"decrypt", E("Hello", "other")}, "", Clean(), "",
+         Disagrees(1), 1},
+        // What cannot be told: a text that fills its blocks, under another key
+        // text, decrypts to other bytes.
+        {"another key text, the text filling its block", {"decrypt", E("0123456789abcdef", "other")}, "", Clean(),
+         textcipher::DecryptHexToText(E("0123456789abcdef", "other"), "731") + "\n", "", 0},
+        {"--raw checks nothing", {"--raw", "decrypt", E("Hello").substr(0, 39)}, "", Clean(),
+         textcipher::DecryptHexToText(E("Hello").substr(0, 39), "731"), "", 0},
         {"a lone CR is no line break", {"decrypt", E("a\rb")}, "", Clean(), "a\rb\n", "", 0},
         {"--raw keeps a line break", {"--raw", "decrypt", E("a\nb")}, "", Clean(), ZeroFilled("a\nb"), "", 0},
         // Blanks around a pasted ciphertext text.

@@ -208,6 +208,38 @@ TEST(HexTransport, HexToBytesPastItsBlocks)
 }
 
 // The order of checks: digits first, then the header, then whole blocks.
+// The header against the decrypted bytes: the one length in the last block
+// that encryption writes as that header, counted modulo 2^32.
+TEST(TextRoutines, TextLengthFromTheHeader)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t header;
+        std::uint64_t decrypted;
+        std::optional<std::uint64_t> length;
+    };
+    constexpr std::uint64_t Wrap = std::uint64_t{1} << 32;
+    // clang-format off
+    const Case cases[] = {
+        {"the empty text",                     0,          0,             0},
+        {"a header without blocks",            5,          0,             std::nullopt},
+        {"one byte",                           1,          16,            1},
+        {"a whole block",                      16,         16,            16},
+        {"no text in a block",                 0,          16,            std::nullopt},
+        {"cut at a block",                     71,         32,            std::nullopt},
+        {"a block too many",                   16,         32,            std::nullopt},
+        {"the first byte of the last block",   17,         32,            17},
+        {"not whole blocks",                   20,         20,            std::nullopt},
+        {"past 2^32, as encryption wraps it",  5,          Wrap + 16,     Wrap + 5},
+        {"exactly 2^32",                       0,          Wrap,          Wrap},
+        {"2^32 less one",                      0xFFFFFFFF, Wrap,          Wrap - 1},
+        {"a header past a block's reach",      0xFFFFFFF0, Wrap + 16,     std::nullopt},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(TextLength(c.header, c.decrypted), c.length) << c.name;
+}
+
 TEST(TextRoutines, DecryptFailures)
 {
     const std::string valid = EncryptTextToHex("seventeen bytes!!", "731");

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -35,8 +36,10 @@ constexpr std::string_view HelpText =
     "Writes one ciphertext text, or one decrypted text, per input: each argument,\n"
     "or with none each line of standard input (without its line break). decrypt\n"
     "passes over spaces and tabs before and after a ciphertext text, and refuses a\n"
-    "decrypted text that holds a line break (give -z). A wrong key text decrypts\n"
-    "to other bytes without complaint.\n"
+    "decrypted text that holds a line break (give -z) or a zero byte (give --raw),\n"
+    "and one that does not agree with its length header: cut short, damaged, or\n"
+    "under another key text. A wrong key text on a text that fills its last block\n"
+    "decrypts to other bytes without complaint: there is no integrity check.\n"
     "\n"
     "  --key-file FILE  the key text is FILE's first line ('-': standard input,\n"
     "                   when the inputs are arguments); else TEXTCIPHER_KEY_TEXT\n"
@@ -44,7 +47,7 @@ constexpr std::string_view HelpText =
     "  --ask-key        ask for the key text at the terminal, without echo (twice\n"
     "                   to encrypt, where both answers must agree)\n"
     "  --raw            decrypt: write every decrypted byte, the zero fill\n"
-    "                   included, and no line break\n"
+    "                   included, and no line break; nothing is checked\n"
     "  -z, --null       inputs on standard input and outputs end with a NUL\n"
     "                   byte instead of a line break\n"
     "  --               what follows is inputs, even if it begins with '-'\n"
@@ -319,14 +322,28 @@ private:
         if (command_ == TCommand::Encrypt)
             return WriteCiphertextText(input);
         // Decrypted where the bytes lie, each block written four bytes (the
-        // header) before where it was read.
-        platform::TSpanStream ciphertext(input.first(HexToBytesInPlace(input)));
+        // header) before where it was read, so the header is read first.
+        const std::size_t bytes = HexToBytesInPlace(input);
+        std::uint32_t header = 0;
+        for (std::size_t i = std::min<std::size_t>(bytes, 4); i-- > 0;)
+            header = header << 8 | static_cast<unsigned char>(input[i]);
+        platform::TSpanStream ciphertext(input.first(bytes));
         platform::TSpanStream decrypted(input);
         DecryptCiphertextStream(ciphertext, schedule_.value, decrypted);
         std::string_view text(input.data(), static_cast<std::size_t>(decrypted.Position()));
         if (raw_)
             return out_.Write(text);
-        text = text.substr(0, text.find('\0'));
+        // What encryption wrote has its length in the header and zeros after
+        // the text; a text cut at a block, damage in its last block, and most
+        // other key texts decrypt to something else.
+        const std::optional<std::uint64_t> length = TextLength(header, text.size());
+        if (!length || text.find_first_not_of('\0', *length) != std::string_view::npos)
+            throw EInputError(
+                "the ciphertext text does not agree with its length header: cut short, damaged, or another key text");
+        text = text.substr(0, *length);
+        // A zero byte cannot be shown in a line, and would end a record of -z.
+        if (text.find('\0') != std::string_view::npos)
+            throw EInputError("the decrypted text holds a zero byte; use --raw");
         std::string shown;
         if (!charset_.IsUtf8())
             text = shown = charset_.ToUtf8(text);

@@ -147,6 +147,19 @@ void DecryptCiphertextStream(platform::TStream& ciphertext, const AESCipher::TKe
     DecryptBytes(ciphertext, decryption, text);
 }
 
+std::optional<std::uint64_t> TextLength(std::uint32_t header, std::uint64_t decrypted)
+{
+    if (decrypted == 0)
+        return header == 0 ? std::optional<std::uint64_t>(0) : std::nullopt;
+    // The text ends in the last block: 1 to 16 of its bytes are text. How far
+    // the header falls short of the decrypted bytes, counted modulo 2^32 as
+    // the header is.
+    const auto shortfall = static_cast<std::uint32_t>(static_cast<std::uint32_t>(decrypted) - header);
+    if (decrypted % 16 != 0 || shortfall > 15)
+        return std::nullopt;
+    return decrypted - shortfall;
+}
+
 std::string BytesToHex(std::string_view bytes)
 {
     std::string hex(2 * bytes.size(), '\0');

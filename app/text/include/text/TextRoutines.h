@@ -9,6 +9,8 @@
 
 #include "cipher/AESCipher.h"
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +50,12 @@ void EncryptTextStream(platform::TStream& text, const AESCipher::TKeySchedule128
                        platform::TStream& ciphertext);
 void DecryptCiphertextStream(platform::TStream& ciphertext, const AESCipher::TKeySchedule128& decryption,
                              platform::TStream& text);
+
+// The length of the text behind a header and the decrypted bytes after it:
+// the one length that encryption writes as that header (its value modulo
+// 2^32) and fills up to that many bytes. None where no length does: a
+// ciphertext cut short or damaged, or decrypted under another key text.
+std::optional<std::uint64_t> TextLength(std::uint32_t header, std::uint64_t decrypted);
 
 // Two uppercase hexadecimal digits per byte.
 std::string BytesToHex(std::string_view bytes);
