@@ -239,6 +239,25 @@ TEST_F(CommandLineTest, Interface)
          "textcipher-cli: 1: the decrypted text holds a zero byte; use --raw\n", 1},
         {"--raw shows a zero byte", {"--raw", "decrypt", E(std::string("a\0b", 3))}, "", Clean(),
          ZeroFilled(std::string("a\0b", 3)), "", 0},
+        // A UTF-8 byte-order mark at the start of standard input is passed
+        // over; one of UTF-16 or UTF-32 fails the input before anything goes out.
+        {"a UTF-8 mark before a text", {"encrypt"}, "\xEF\xBB\xBFHello\nx\n", Clean(), E("Hello") + "\n" + E("x") + "\n",
+         "", 0},
+        {"a UTF-8 mark before a ciphertext text", {"decrypt"}, "\xEF\xBB\xBF" + E("Hello") + "\r\n", Clean(), "Hello\n", "",
+         0},
+        {"a UTF-8 mark with -z", {"-z", "encrypt"}, std::string("\xEF\xBB\xBF" "a\0", 5), Clean(), E("a") + '\0', "", 0},
+        {"only the first line's mark", {"encrypt"}, "a\n\xEF\xBB\xBF" "b\n", Clean(),
+         E("a") + "\n" + E("\xEF\xBB\xBF" "b") + "\n", "", 0},
+        {"a mark in an argument is text", {"encrypt", "\xEF\xBB\xBFx"}, "", Clean(), E("\xEF\xBB\xBFx") + "\n", "", 0},
+        {"a text that begins like a mark", {"encrypt"}, "\xEF\xBB", Clean(), E("\xEF\xBB") + "\n", "", 0},
+        {"UTF-16LE", {"encrypt"}, std::string("\xFF\xFEH\0i\0\n\0", 8), Clean(), "",
+         "textcipher-cli: the input is UTF-16; save it as UTF-8\n", 1},
+        {"UTF-16BE", {"decrypt"}, std::string("\xFE\xFF\0" "0\0" "0", 6), Clean(), "",
+         "textcipher-cli: the input is UTF-16; save it as UTF-8\n", 1},
+        {"UTF-32LE, also with -z", {"-z", "encrypt"}, std::string("\xFF\xFE\0\0H\0\0\0", 8), Clean(), "",
+         "textcipher-cli: the input is UTF-32; save it as UTF-8\n", 1},
+        {"UTF-32BE", {"encrypt"}, std::string("\0\0\xFE\xFF\0\0\0H", 8), Clean(), "",
+         "textcipher-cli: the input is UTF-32; save it as UTF-8\n", 1},
         // The header and the zero fill must agree with what was decrypted.
         {"cut at a block", {"decrypt", E(Long).substr(0, 72), E("ok")}, "", Clean(), "ok\n", Disagrees(1), 1},
         {"the last digit lost", {"decrypt", E("Hello").substr(0, 39)}, "", Clean(), "", Disagrees(1), 1},
@@ -297,6 +316,21 @@ TEST_F(CommandLineTest, Interface)
         }
         EXPECT_EQ(result.status, row.status);
     }
+}
+
+// A co-process: each line written into the pipe is answered before the
+// next one is written, so nothing may wait for the end of the input.
+TEST_F(CommandLineTest, AnswersEachLineOfAPipe)
+{
+    using namespace std::chrono_literals;
+    const auto encrypted =
+        testsupport::Converse({TEXTCIPHER_CLI, "encrypt"}, {"Hello\n", "two\n", "three\n"}, 10s, Clean());
+    EXPECT_EQ(encrypted.answers, (std::vector<std::string>{E("Hello"), E("two"), E("three")}));
+    EXPECT_EQ(encrypted.status, 0);
+    const auto decrypted =
+        testsupport::Converse({TEXTCIPHER_CLI, "decrypt"}, {E("a") + "\n", E("b") + "\r\n"}, 10s, Clean());
+    EXPECT_EQ(decrypted.answers, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(decrypted.status, 0);
 }
 
 TEST_F(CommandLineTest, Help)

@@ -64,14 +64,11 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
     return pointers;
 }
 
-}  // namespace
-
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
-                         const std::map<std::string, std::optional<std::string>>& environment)
+// Starts argv with its standard input, output and error on the pipes, and
+// closes the child's ends here.
+pid_t Spawn(const std::vector<std::string>& argv, const std::map<std::string, std::optional<std::string>>& environment,
+            Pipe& in, Pipe& out, Pipe& err)
 {
-    Pipe in;
-    Pipe out;
-    Pipe err;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in.fds[0], STDIN_FILENO);
@@ -102,6 +99,25 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
     in.Close(0);
     out.Close(1);
     err.Close(1);
+    return pid;
+}
+
+int ExitStatus(pid_t pid)
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input,
+                         const std::map<std::string, std::optional<std::string>>& environment)
+{
+    Pipe in;
+    Pipe out;
+    Pipe err;
+    const pid_t pid = Spawn(argv, environment, in, out, err);
     // Writes that would block come back short, so that a child busy writing
     // its output is drained before more input is pushed.
     fcntl(in.fds[1], F_SETFL, fcntl(in.fds[1], F_GETFL) | O_NONBLOCK);
@@ -136,10 +152,47 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
         drain(err, fds[2].revents, result.err);
     }
     in.Close(1);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.status = ExitStatus(pid);
     return result;
+}
+
+Conversation Converse(const std::vector<std::string>& argv, const std::vector<std::string>& lines,
+                      std::chrono::milliseconds wait,
+                      const std::map<std::string, std::optional<std::string>>& environment)
+{
+    Pipe in;
+    Pipe out;
+    Pipe err;
+    // Standard error stays open, unread: a few lines fit in the pipe.
+    const pid_t pid = Spawn(argv, environment, in, out, err);
+    Conversation conversation;
+    std::string pending;
+    for (const std::string& line : lines) {
+        if (write(in.fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            break;
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        std::size_t end;
+        while ((end = pending.find('\n')) == std::string::npos) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd request{out.fds[0], POLLIN, 0};
+            if (left.count() <= 0 || poll(&request, 1, static_cast<int>(left.count())) <= 0)
+                break;
+            char buffer[4096];
+            const ssize_t n = read(out.fds[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            pending.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (end == std::string::npos)
+            break;
+        conversation.answers.push_back(pending.substr(0, end));
+        pending.erase(0, end + 1);
+    }
+    in.Close(1);
+    out.Close(0);
+    conversation.status = ExitStatus(pid);
+    return conversation;
 }
 
 ProcessResult RunInTerminal(const std::vector<std::string>& argv, const std::vector<TerminalStep>& steps,

@@ -3,6 +3,7 @@
 // Runs a program as a child process with the given standard input, and
 // collects what it writes and how it ends.
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +21,18 @@ struct ProcessResult {
 // this process's own environment.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input = {},
                          const std::map<std::string, std::optional<std::string>>& environment = {});
+
+// A program run as a co-process: it is written one line at a time, and each
+// answer line is read before the next line is written. answers holds one
+// per line answered within the wait; a line left unanswered ends the talk.
+struct Conversation {
+    std::vector<std::string> answers;
+    int status = -1;
+};
+
+Conversation Converse(const std::vector<std::string>& argv, const std::vector<std::string>& lines,
+                      std::chrono::milliseconds wait,
+                      const std::map<std::string, std::optional<std::string>>& environment = {});
 
 // What to type at a terminal once it shows prompt (after what the steps
 // before waited for).

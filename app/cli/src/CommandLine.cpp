@@ -21,6 +21,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace textcipher {
@@ -40,6 +41,9 @@ constexpr std::string_view HelpText =
     "and one that does not agree with its length header: cut short, damaged, or\n"
     "under another key text. A wrong key text on a text that fills its last block\n"
     "decrypts to other bytes without complaint: there is no integrity check.\n"
+    "A UTF-8 byte-order mark at the start of standard input is passed over;\n"
+    "UTF-16 and UTF-32 input is refused. Results go out as soon as reading on\n"
+    "would wait, so a co-process gets each answer before its next line.\n"
     "\n"
     "  --key-file FILE  the key text is FILE's first line ('-': standard input,\n"
     "                   when the inputs are arguments); else TEXTCIPHER_KEY_TEXT\n"
@@ -160,6 +164,32 @@ std::string ReadKeyText(const Options& options, int input)
     TRecordReader reader(input, '\n');
     std::span<char> line;
     return KeyLineText(reader.Next(line) ? std::optional(std::string(line.begin(), line.end())) : std::nullopt, "-");
+}
+
+// The form a byte-order mark at the start of the input names ("UTF-8",
+// "UTF-16", "UTF-32"), or "" for none. More bytes are read only while those
+// read could still begin a mark, so that a typed line is not held back.
+std::string_view ByteOrderMarkAt(TRecordReader& reader)
+{
+    using namespace std::string_view_literals;
+    constexpr std::pair<std::string_view, std::string_view> Marks[] = {
+        {"\xFF\xFE\0\0"sv, "UTF-32"}, {"\0\0\xFE\xFF"sv, "UTF-32"}, {"\xEF\xBB\xBF"sv, "UTF-8"},
+        {"\xFF\xFE"sv, "UTF-16"},     {"\xFE\xFF"sv, "UTF-16"},
+    };
+    for (std::size_t n = 1;; ++n) {
+        const std::string_view start = reader.Peek(n);
+        bool longerPossible = false;
+        std::string_view found;
+        for (const auto& [bytes, form] : Marks) {
+            if (start.size() < bytes.size() && bytes.starts_with(start))
+                longerPossible = true;
+            else if (found.empty() && start.starts_with(bytes))
+                found = form;
+        }
+        // At the end of the input nothing longer can come.
+        if (!longerPossible || start.size() < n)
+            return found;
+    }
 }
 
 // The ciphertext the stream routine gives it, sent on to standard output as
@@ -401,7 +431,17 @@ int Run(std::span<const std::string> arguments, int input, int output, std::ostr
         for (std::string argument : options.inputs)
             runner.Run(argument);
     } else {
-        TRecordReader reader(input, options.null ? '\0' : '\n');
+        // Results go out when reading on would wait: line by line from a
+        // terminal or a pipe that is written a line at a time, and in large
+        // pieces while input is at hand.
+        TRecordReader reader(input, options.null ? '\0' : '\n', [&out] { out.Flush(); });
+        const std::string_view mark = ByteOrderMarkAt(reader);
+        if (mark == "UTF-8") {
+            reader.Skip(ByteOrderMark.size());
+        } else if (!mark.empty()) {
+            err << ProgramName << ": the input is " << mark << "; save it as UTF-8\n";
+            return ExitInputFailed;
+        }
         std::span<char> record;
         while (reader.Next(record)) {
             if (!options.null && !record.empty() && record.back() == '\r')

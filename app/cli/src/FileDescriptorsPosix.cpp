@@ -1,6 +1,7 @@
 #include "FileDescriptors.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +64,12 @@ long long TStandardFile::Read(char* buffer, std::size_t size)
 long long TStandardFile::Write(const char* buffer, std::size_t size)
 {
     return WriteSome(fd_, buffer, size);
+}
+
+bool TStandardFile::ReadWouldWait() const
+{
+    pollfd request{fd_, POLLIN, 0};
+    return poll(&request, 1, 0) == 0;
 }
 
 }  // namespace textcipher

@@ -144,4 +144,21 @@ long long TStandardFile::Write(const char* buffer, std::size_t size)
     return static_cast<long long>(size);
 }
 
+bool TStandardFile::ReadWouldWait() const
+{
+    if (console_ != nullptr)
+        return true;
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
+    switch (GetFileType(handle)) {
+        case FILE_TYPE_CHAR:
+            return true;
+        case FILE_TYPE_PIPE: {
+            DWORD available = 0;
+            return PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) != 0 && available == 0;
+        }
+        default:
+            return false;
+    }
+}
+
 }  // namespace textcipher

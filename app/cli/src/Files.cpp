@@ -42,9 +42,10 @@ std::size_t CutCharacter(std::string_view bytes)
 
 }  // namespace
 
-TRecordReader::TRecordReader(int fd, char separator)
+TRecordReader::TRecordReader(int fd, char separator, std::function<void()> beforeWaiting)
     : file_(fd),
       separator_(separator),
+      beforeWaiting_(std::move(beforeWaiting)),
       buffer_(static_cast<char*>(std::malloc(RecordBufferSize))),
       capacity_(RecordBufferSize)
 {
@@ -75,6 +76,8 @@ bool TRecordReader::Fill()
             capacity_ = capacity;
         }
     }
+    if (beforeWaiting_ && file_.ReadWouldWait())
+        beforeWaiting_();
     const long long n = file_.Read(buffer_.get() + end_, capacity_ - end_);
     if (n < 0)
         throw platform::EReadError("read error: " + Cause(errno));
@@ -103,6 +106,18 @@ bool TRecordReader::Next(std::span<char>& record)
     record = std::span(buffer_.get() + begin_, end_ - begin_);
     begin_ = end_;
     return true;
+}
+
+std::string_view TRecordReader::Peek(std::size_t n)
+{
+    while (end_ - begin_ < n && Fill()) {
+    }
+    return {buffer_.get() + begin_, std::min(n, end_ - begin_)};
+}
+
+void TRecordReader::Skip(std::size_t n)
+{
+    begin_ += std::min(n, end_ - begin_);
 }
 
 // The piece is left unset: each byte is written before it goes out.

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -19,10 +20,11 @@ namespace textcipher {
 
 // Reads a file descriptor into one buffer, reused from record to record,
 // and splits it into records ended by a separator. The last record needs no
-// separator; an empty input has none.
+// separator; an empty input has none. beforeWaiting, where given, is called
+// before a read that would wait for input not yet there.
 class TRecordReader {
 public:
-    TRecordReader(int fd, char separator);
+    TRecordReader(int fd, char separator, std::function<void()> beforeWaiting = {});
     TRecordReader(const TRecordReader&) = delete;
     TRecordReader& operator=(const TRecordReader&) = delete;
 
@@ -30,6 +32,11 @@ public:
     // reader's buffer, which the caller may change, until the next call;
     // false at the end.
     bool Next(std::span<char>& record);
+
+    // Up to n bytes from where the next record starts, fewer only at the end
+    // of the input; valid until the next call. Skip(k) passes over k of them.
+    std::string_view Peek(std::size_t n);
+    void Skip(std::size_t n);
 
 private:
     // Reads more after what the buffer holds, making room first when it is
@@ -42,6 +49,7 @@ private:
 
     TStandardFile file_;
     char separator_;
+    std::function<void()> beforeWaiting_;
     std::unique_ptr<char, TFree> buffer_;
     std::size_t capacity_;
     std::size_t begin_ = 0;  // where the next record starts
