@@ -22,11 +22,13 @@ CIPHER_A_LINE_BREAK_B = "030000007DAB8492487A614D7DD0B3EEAE07F964"  # "a\nb"
 SKIPPED = 77
 
 
-def case(name, args, stdin=b"", env=None, files=None, windows_args=None, windows_env=None, reader_goes=False):
+def case(name, args, stdin=b"", env=None, files=None, windows_args=None, windows_env=None, reader_goes=False,
+         full=False):
     """reader_goes: standard output is a pipe whose reader closes it after
-    the first byte, with SIGPIPE ignored on Linux."""
+    the first byte, with SIGPIPE ignored on Linux. full: standard output is
+    /dev/full, a disk with no room left."""
     return dict(name=name, args=args, stdin=stdin, env=env or {}, files=files or {},
-                windows_args=windows_args, windows_env=windows_env, reader_goes=reader_goes)
+                windows_args=windows_args, windows_env=windows_env, reader_goes=reader_goes, full=full)
 
 
 def windows_path(path):
@@ -102,10 +104,24 @@ def cli_cases(work):
         case("/? after -- is a text", ["encrypt", "--", "/?"]),
         case("200,000 lines", ["encrypt"], many),
         case("a reader that has gone", ["encrypt"], many, reader_goes=True),
+        case("a full disk", ["encrypt", "Hello"], full=True),
+        # What decryption checks: the length header and the zero fill, and a
+        # zero byte in a line.
+        case("a ciphertext text cut short or damaged", ["decrypt", CIPHER_EDIT1[:39], CIPHER_EDIT1[:8],
+                                                        CIPHER_EDIT1[:38] + "00", "01000000" + CIPHER_EDIT1[8:]]),
+        case("a decrypted zero byte", ["decrypt", "03000000E7FD6C7C9ADB5FDA7A9D5C7F01A32675"]),
+        # Byte-order marks at the start of standard input.
+        case("a UTF-8 byte-order mark", ["decrypt"], b"\xef\xbb\xbf" + CIPHER_EDIT1.encode() + b"\r\n"),
+        case("UTF-16 input, as PowerShell 5.1 writes it", ["encrypt"], "Edit1\r\n".encode("utf-16")),
     ]
 
 
-def run(command, stdin, env, cwd, reader_goes=False):
+def run(command, stdin, env, cwd, reader_goes=False, full=False):
+    if full:
+        with open("/dev/full", "wb") as out:
+            result = subprocess.run(command, input=stdin, env=env, cwd=cwd, stdout=out, stderr=subprocess.PIPE,
+                                    timeout=240)
+        return result.returncode, b"", result.stderr
     if not reader_goes:
         result = subprocess.run(command, input=stdin, env=env, cwd=cwd, capture_output=True, timeout=240)
         return result.returncode, result.stdout, result.stderr
@@ -149,9 +165,9 @@ def compare_cli(options, exe):
                 (work / name).write_bytes(content)
             env = base_environment() | c["env"]
             windows_env = base_environment() | (c["windows_env"] if c["windows_env"] is not None else c["env"])
-            expected = run([str(linux)] + c["args"], c["stdin"], env, work, c["reader_goes"])
+            expected = run([str(linux)] + c["args"], c["stdin"], env, work, c["reader_goes"], c["full"])
             got = run([options.wine_run, options.prefix, exe] + (c["windows_args"] or c["args"]), c["stdin"],
-                      windows_env, work, c["reader_goes"])
+                      windows_env, work, c["reader_goes"], c["full"])
             if got != expected:
                 failures += 1
                 print(f"FAIL {c['name']}:\n  linux:   {shorten(expected)}\n  windows: {shorten(got)}")

@@ -33,14 +33,20 @@ long long ReadSome(int fd, char* buffer, std::size_t size)
 long long WriteSome(int fd, const char* buffer, std::size_t size)
 {
     const int n = _write(fd, buffer, Count(size));
-    // A pipe whose reader has gone fails with ERROR_NO_DATA on Windows and
-    // ERROR_PIPE_NOT_CONNECTED under Wine, which the run-time knows only as
-    // EINVAL.
-    if (n < 0) {
-        const unsigned long error = _doserrno;
-        if (error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_BROKEN_PIPE)
-            errno = EPIPE;
-    }
+    if (n >= 0)
+        return n;
+    // The run-time knows these only as EINVAL, or not at all. A pipe whose
+    // reader has gone fails with ERROR_NO_DATA on Windows; under Wine, as it
+    // races the reader's end, with ERROR_PIPE_NOT_CONNECTED, an invalid
+    // handle, or no code at all.
+    const unsigned long error = _doserrno;
+    if (error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_BROKEN_PIPE)
+        errno = EPIPE;
+    else if ((error == 0 || error == ERROR_INVALID_HANDLE) &&
+             GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_PIPE)
+        errno = EPIPE;
+    else if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
+        errno = ENOSPC;
     return n;
 }
 
