@@ -73,13 +73,18 @@ int main(int argc, char* argv[])
         const std::string keyText = testsupport::RandomBytes(generator, generator() % 24);
         const std::string hex = Spoilt(
             generator, textcipher::EncryptTextToHex(testsupport::RandomBytes(generator, generator() % 70), keyText));
+        // The outcome's mark and hex go out one after the other: GCC 12 warns
+        // (-Wrestrict, wrongly) on a literal added to a temporary string.
+        char mark = '=';
         std::string outcome;
         try {
-            outcome = "=" + testsupport::Hex(textcipher::DecryptHexToText(hex, keyText));
+            outcome = testsupport::Hex(textcipher::DecryptHexToText(hex, keyText));
         } catch (...) {
-            outcome = "!" + testsupport::Hex(platform::CurrentExceptionMessage());
+            mark = '!';
+            outcome = testsupport::Hex(platform::CurrentExceptionMessage());
         }
-        std::cout << "decrypt " << testsupport::Hex(hex) << ' ' << testsupport::Hex(keyText) << ' ' << outcome << '\n';
+        std::cout << "decrypt " << testsupport::Hex(hex) << ' ' << testsupport::Hex(keyText) << ' ' << mark << outcome
+                  << '\n';
     }
     return 0;
 }
