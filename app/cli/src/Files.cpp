@@ -26,8 +26,8 @@ std::string Cause(int error)
     return std::strerror(error);
 }
 
-// How many bytes at the end of bytes begin a UTF-8 character that they do
-// not finish.
+}  // namespace
+
 std::size_t CutCharacter(std::string_view bytes)
 {
     for (std::size_t back = 1; back <= std::min<std::size_t>(3, bytes.size()); ++back) {
@@ -39,8 +39,6 @@ std::size_t CutCharacter(std::string_view bytes)
     }
     return 0;
 }
-
-}  // namespace
 
 TRecordReader::TRecordReader(int fd, char separator, std::function<void()> beforeWaiting)
     : file_(fd),

@@ -80,6 +80,10 @@ private:
     std::size_t used_ = 0;
 };
 
+// How many bytes at the end of bytes begin a UTF-8 character that they do
+// not finish: what a piece for the console leaves for the next one.
+std::size_t CutCharacter(std::string_view bytes);
+
 // The first line of the file at path, without its line break; none when the
 // file has no bytes at all. Raises EUsageError naming the cause when the
 // file cannot be read, or saying that it is a folder.
