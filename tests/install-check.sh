@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks that the programs, the
 # man page, the desktop entry, the icon and the AppStream metainfo land in
-# their standard places and validate.
+# their standard places and validate; then puts the installed files through
+# the packages' own last step (packaging/pre-package.cmake, as for the .deb)
+# under a strict umask and checks what it leaves: gzip members with no name
+# and no time, Debian's modes, every time the one given.
 # Usage: install-check.sh <build folder> <scratch folder>
 set -euo pipefail
 build=$1
@@ -34,4 +37,27 @@ done
 # the application title: the executable's name.
 grep -qx "StartupWMClass=textcipher" "$prefix/share/applications/$id.desktop" ||
     { echo "FAIL: StartupWMClass is not the window class textcipher" >&2; exit 1; }
-echo "PASS: installed and validated"
+
+stage=$2/stage
+rm -rf "$stage"
+mkdir -p "$stage"
+cp -a "$prefix" "$stage/usr"
+chmod -R go-rwx "$stage"
+epoch=1700000000
+(umask 077 && SOURCE_DATE_EPOCH=$epoch cmake -DCPACK_GENERATOR=DEB -DFOLDER="$stage" \
+    -P "$(dirname "$0")/../packaging/pre-package.cmake")
+for file in share/man/man1/textcipher-cli.1 share/man/man1/textcipher.1 share/doc/textcipher/changelog; do
+    [ -f "$stage/usr/$file.gz" ] && [ ! -e "$stage/usr/$file" ] ||
+        { echo "FAIL: $file is not compressed in its place" >&2; exit 1; }
+    # Bytes 3 to 7 of a gzip member: the flags (0x08, a name follows) and the time.
+    read -r flags time <<<"$(od -An -tx1 -j3 -N5 "$stage/usr/$file.gz" | tr -d ' \n' | sed 's/^\(..\)/\1 /')"
+    [ $((0x$flags & 0x08)) -eq 0 ] || { echo "FAIL: $file.gz carries a file name" >&2; exit 1; }
+    [ "$time" = 00000000 ] || { echo "FAIL: $file.gz carries a time ($time)" >&2; exit 1; }
+done
+while IFS= read -r -d '' entry; do
+    mode=$(stat -c %a "$entry")
+    if [ -d "$entry" ] || [ -x "$entry" ]; then want=755; else want=644; fi
+    [ -L "$entry" ] || [ "$mode" = "$want" ] || { echo "FAIL: ${entry#"$stage"/} has mode $mode, not $want" >&2; exit 1; }
+    [ "$(stat -c %Y "$entry")" = $epoch ] || { echo "FAIL: ${entry#"$stage"/} is not dated $epoch" >&2; exit 1; }
+done < <(find "$stage" -mindepth 1 -print0)
+echo "PASS: installed and validated, and staged as the packages are"
