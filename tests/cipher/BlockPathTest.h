@@ -6,10 +6,10 @@
 // skipped, and says so.
 
 #include "AESBlockPaths.h"
+#include "PathName.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 
@@ -56,20 +56,9 @@ protected:
     }
 };
 
-// "vector permute (SSSE3)" as VectorPermuteSSSE3.
 inline std::string BlockPathName(const ::testing::TestParamInfo<AESCipher::paths::Candidate>& info)
 {
-    std::string name;
-    bool capital = true;
-    for (const char c : std::string(info.param.routines->name)) {
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
-            capital = true;
-            continue;
-        }
-        name += capital ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-        capital = false;
-    }
-    return name;
+    return PathName(info.param.routines->name);
 }
 
 }  // namespace testsupport

@@ -13,7 +13,8 @@ using namespace AESCipher::paths;
 
 // ECX of CPUID leaf 1. Bit 25 says the AES instructions are there, bit 9
 // SSSE3; their neighbours (24 TSC deadline, 26 XSAVE, 27 OSXSAVE, 8 TM2, 10
-// CNXT-ID) say nothing about either.
+// CNXT-ID) say nothing about either. The rows of qemu's models are what
+// qemu-x86_64 7.2 reports (cpuid_leaf1 under -cpu MODEL).
 TEST(ProcessorX86, RankFromCpuidRows)
 {
     struct Case {
@@ -24,7 +25,7 @@ TEST(ProcessorX86, RankFromCpuidRows)
     // clang-format off
     const Case cases[] = {
         {"nothing reported",                0x00000000, "tables"},
-        {"qemu64: SSE3 only",               0x80802001, "tables"},
+        {"qemu64: SSE3, no SSSE3",          0x80002001, "tables"},
         {"Nehalem: SSSE3, no AES",          0x80982201, "vector permute (SSSE3)"},
         {"Westmere: SSSE3 and AES",         0x82982203, "AES-NI"},
         {"AES without SSSE3",               0x02000000, "AES-NI"},

@@ -54,9 +54,11 @@ void EncryptBlock(const TBlock128& input, const TKeySchedule128& schedule, TBloc
 // output may be the same block.
 void DecryptBlock(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
 
-// Both block routines run the processor's AES instructions where it has them
-// (constant-time), else the portable table routines, which index tables by
-// secret bytes. Which of the two this processor runs: "AES-NI" or "tables".
+// Both block routines run the best implementation this processor has: its
+// AES instructions, else vector permutes (both constant-time), else the
+// portable table routines, which index tables by secret bytes. Which one it
+// runs: "AES-NI", "vector permute (SSSE3)", "vector permute (WebAssembly
+// SIMD)" or "tables".
 const char* BlockImplementation();
 
 // Encrypts count bytes of source, from its position, into destination at its
