@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The MSI under Wine, in a fresh prefix: msiexec /i installs the files, the
 # Start-menu shortcut and the installed-programs entry for the user; the
-# installed textcipher-cli.exe gives the README's ciphertext text; an older
+# installed textcipher-cli.exe gives the README's ciphertext text, also by
+# its bare name from the user's PATH, where the install folder stands once
+# whatever was installed before; an older
 # version is replaced, the same version again leaves one install, a newer one
 # replaces it; msiexec /x leaves nothing of what was made.
 # Usage: msi-check.sh PACKAGES_FOLDER (made by tools/packages)
@@ -47,6 +49,7 @@ other_msi() {
     (cd "$work" && wixl -a x64 -o "textcipher-$1.msi" -D Version="$1" -D ProductCode="$code" \
         -D UpgradeCode="$upgrade_code" -D SourceDir="${files#"$work/"}" -D Page=$page -D Icon=MAINICON.ico \
         "$OLDPWD/packaging/textcipher.wxs")
+    /usr/bin/python3 packaging/msi-user-path.py "$work/textcipher-$1.msi" Programs INSTALLDIR
     echo "$work/textcipher-$1.msi"
 }
 older_msi=$(other_msi $older)
@@ -77,7 +80,18 @@ entries() {
              name && version { print version; name = "" }'
 }
 
-# After each install: the files, the shortcut, one entry of the given version.
+# The user's PATH as the registry keeps it, and how often the install
+# folder stands in it.
+user_path() {
+    tools/wine-run "$prefix" reg query 'HKCU\Environment' /v PATH 2>/dev/null | tr -d '\r' |
+        awk '$1 == "PATH" { sub(/^ *PATH +REG_[A-Z_]+ +/, ""); print }'
+}
+on_path() {
+    user_path | tr ';' '\n' | grep -ixc 'C:\\users\\[^\\]*\\AppData\\Local\\Programs\\textcipher\\\?' || true
+}
+
+# After each install: the files, the shortcut, one entry of the given version,
+# the folder once on the PATH.
 check_installed() {
     [ "$(ls "$installed" | LC_ALL=C sort | xargs)" = "$expected_files" ] ||
         fail "after $2: $installed holds $(ls "$installed" | xargs), not $expected_files"
@@ -87,6 +101,7 @@ check_installed() {
     strings -a -el "$shortcut" | grep -q 'textcipher\.ico$' || fail "after $2: the shortcut has not the icon"
     [ -n "$(find "$profile" -name textcipher.ico)" ] || fail "after $2: the shortcut's icon is not installed"
     [ "$(entries | xargs)" = "$1" ] || fail "after $2: installed-programs entries '$(entries | xargs)', not one of $1"
+    [ "$(on_path)" = 1 ] || fail "after $2: the user's PATH '$(user_path)' holds the install folder $(on_path) times"
 }
 
 # What the prefix holds before anything is installed: files and registry keys.
@@ -96,6 +111,8 @@ snapshot() {
         tools/wine-run "$prefix" reg query "$key" /s 2>/dev/null || true
     done | tr -d '\r' | grep '^HKEY' | sort
 }
+# A PATH of the user's own, which must stay as it was.
+tools/wine-run "$prefix" reg add 'HKCU\Environment' /v PATH /t REG_EXPAND_SZ /d 'C:\mytools' /f >/dev/null
 before=$(snapshot)
 
 msiexec /i "$older_msi" || fail "msiexec /i of version $older"
@@ -104,6 +121,8 @@ msiexec /i "$msi" || fail "msiexec /i of version $version over $older"
 check_installed "$version" "upgrading $older to $version"
 got=$(tools/wine-run "$prefix" "$installed/textcipher-cli.exe" encrypt Hello | tr -d '\r')
 [ "$got" = "$expected_cipher" ] || fail "the installed textcipher-cli.exe wrote '$got', not the README's $expected_cipher"
+got=$(tools/wine-run "$prefix" cmd /c "textcipher-cli encrypt Hello" | tr -d '\r')
+[ "$got" = "$expected_cipher" ] || fail "textcipher-cli by its bare name from the PATH wrote '$got'"
 tools/wine-run "$prefix" reg query 'HKCU\Software\textcipher' >/dev/null 2>&1 || fail "no HKCU\\Software\\textcipher"
 msiexec /i "$msi" || fail "msiexec /i of version $version again"
 check_installed "$version" "installing $version again"
@@ -113,6 +132,9 @@ msiexec /x "$newer_msi" || fail "msiexec /x"
 [ ! -e "$installed" ] || fail "after msiexec /x: $installed is left"
 [ ! -e "$shortcut" ] || fail "after msiexec /x: the shortcut is left"
 [ -z "$(entries)" ] || fail "after msiexec /x: installed-programs entries $(entries | xargs) are left"
+# Wine's removal leaves an empty entry where the folder stood.
+[ "$(user_path | tr ';' '\n' | grep -v '^$')" = 'C:\mytools' ] ||
+    fail "after msiexec /x: the user's PATH is '$(user_path)', not C:\mytools again"
 # The Windows Installer keeps its own folders and keys, empty once nothing
 # it installed is left; anything below them would be ours.
 own='^> (drive_c/windows/Installer|drive_c/users/[^/]+/AppData/Roaming/Microsoft/Installer'
