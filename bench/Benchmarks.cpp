@@ -385,13 +385,26 @@ void BM_OpenSSL(benchmark::State& state)
 
 }  // namespace
 
-// The paths by the names --version gives; a name this build has not is
-// skipped.
-const char* const PathNames[][2] = {
-    {"AESNI", "AES-NI"}, {"VectorPermute", "vector permute (SSSE3)"}, {"Tables", "tables"}};
+// The paths by the names --version gives; a name this build has not is left
+// out, one this processor cannot run is skipped.
+const char* const PathNames[][2] = {{"AESNI", "AES-NI"},
+                                    {"ARMv8", "ARMv8 AES"},
+                                    {"VectorPermute", "vector permute (SSSE3)"},
+                                    {"VectorPermuteNEON", "vector permute (NEON)"},
+                                    {"Tables", "tables"}};
+
+bool Built(std::string_view name)
+{
+    for (const paths::Candidate& candidate : paths::Candidates())
+        if (name == candidate.routines->name)
+            return true;
+    return false;
+}
 
 [[maybe_unused]] const bool Registered = [] {
     for (const auto& [label, name] : PathNames) {
+        if (!Built(name))
+            continue;
         const std::string suffix = std::string("_") + label;
         benchmark::RegisterBenchmark(("BM_EncryptBlock" + suffix).c_str(), BM_Block<true>, name);
         benchmark::RegisterBenchmark(("BM_DecryptBlock" + suffix).c_str(), BM_Block<false>, name);

@@ -1,0 +1,13 @@
+#include "ProcessorARM64.h"
+
+#include <sys/auxv.h>
+
+namespace AESCipher::paths {
+
+std::span<const Candidate> Candidates()
+{
+    static const std::array<Candidate, 3> ranked = RankARM64(getauxval(AT_HWCAP));
+    return ranked;
+}
+
+}  // namespace AESCipher::paths
