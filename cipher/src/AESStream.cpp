@@ -35,9 +35,13 @@ void WriteBlock(platform::TStream& destination, const TBlock128& block)
         throw platform::EStreamError(StreamWriteErrorMessage);
 }
 
-// The blocks of one call, each by encrypt(input, output).
+// The blocks of one call, each by encrypt(input, output). Not inlined into
+// a caller that wipes round keys when it ends: in WebAssembly, where an
+// exception passes through JavaScript, every call that may throw inside such
+// a scope goes through a JavaScript wrapper, three a block.
 template <class Encrypt>
-void EncryptBlocks(platform::TStream& source, std::int64_t remaining, platform::TStream& destination, Encrypt encrypt)
+[[gnu::noinline]] void EncryptBlocks(platform::TStream& source, std::int64_t remaining, platform::TStream& destination,
+                                     Encrypt encrypt)
 {
     TBlock128 input;
     TBlock128 output;
@@ -56,7 +60,8 @@ void EncryptBlocks(platform::TStream& source, std::int64_t remaining, platform::
 }
 
 template <class Decrypt>
-void DecryptBlocks(platform::TStream& source, std::int64_t remaining, platform::TStream& destination, Decrypt decrypt)
+[[gnu::noinline]] void DecryptBlocks(platform::TStream& source, std::int64_t remaining, platform::TStream& destination,
+                                     Decrypt decrypt)
 {
     TBlock128 input;
     TBlock128 output;

@@ -5,6 +5,7 @@ Usage: page-test.py PAGE LINUX_CLI SCREENSHOT_DIR"""
 import json
 import os
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
@@ -19,6 +20,11 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 PAGE, LINUX_CLI, SCREENSHOTS = sys.argv[1:4]
 HELLO = "05000000FDF95B65B39675502AD10BD19081EFE2"  # the README's ciphertext text of "Hello"
+VECTOR = "vector permute (WebAssembly SIMD)"
+# An engine without SIMD, as far as the page's choice can tell: 0xFD begins
+# every SIMD instruction, and the module it asks about has no other.
+REFUSE_SIMD = """const validate = WebAssembly.validate;
+WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(0xFD) && validate(bytes);"""
 
 
 def start_chromium(profile, width, height=768):
@@ -37,11 +43,14 @@ class PageCase(unittest.TestCase):
     afresh, with the network log of its own loading only."""
 
     width = 1024
+    simd = True  # else WebAssembly.validate refuses SIMD before the page runs
 
     @classmethod
     def setUpClass(cls):
         cls.profile = tempfile.TemporaryDirectory()
         cls.driver = start_chromium(cls.profile.name, cls.width)
+        if not cls.simd:
+            cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": REFUSE_SIMD})
 
     @classmethod
     def tearDownClass(cls):
@@ -201,7 +210,7 @@ class Form(PageCase):
         self.assertEqual(self.value("Edit2"), self.js("return textcipher.encrypt(arguments[0])", text))
 
     def test_one_file_that_forbids_connections(self):
-        self.assertLessEqual(os.path.getsize(PAGE), 300 * 1024)
+        self.assertLessEqual(os.path.getsize(PAGE), 400 * 1024)
         policy = self.js("return document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
         self.assertIn("connect-src 'none'", policy)
         self.assertIn("default-src 'none'", policy)
@@ -236,6 +245,12 @@ class Phone(PageCase):
 
 
 class Api(PageCase):
+    def test_the_module_chosen_is_named(self):
+        expected = VECTOR if self.simd else "tables"
+        self.assertEqual(self.js("return textcipher.implementation"), expected)
+        self.assertRegex(self.js("return document.getElementById('version').textContent"),
+                         r"^textcipher \d+\.\d+\.\d+, AES-128 block routines: " + re.escape(expected) + "$")
+
     def test_against_the_linux_build(self):
         # text, key text, character set, and what decrypting shows
         cases = [("Hello", "731", "", "Hello"), ("", "731", "", ""),
@@ -264,6 +279,13 @@ class Api(PageCase):
                 self.assertEqual(self.js("try { textcipher.decrypt(arguments[0]); return null; }"
                                          " catch (e) { return [e instanceof Error, e.message]; }", ciphertext),
                                  [True, message])
+
+
+class ApiWithoutSimd(Api):
+    """The scalar module, which an engine without SIMD gets: the same
+    ciphertext texts."""
+
+    simd = False
 
 
 if __name__ == "__main__":

@@ -24,5 +24,8 @@ Module['api'] = (() => {
   return Object.freeze({
     encrypt: (text, options) => call('encrypt', text, options),
     decrypt: (ciphertextText, options) => call('decrypt', ciphertextText, options),
+    // The AES block routines this module runs, named as the command line's
+    // --version names them.
+    get implementation() { return Module['implementation'](); },
   });
 })();

@@ -1,18 +1,34 @@
 #!/usr/bin/python3
 """Puts the notice of what the page holds of other software (in a comment
-at the top), the styles, the module's script with its WebAssembly (compressed, in
-base64) and the page's script into the page, the script's hash into its Content-Security-Policy
-and the version into its text, so that the page is one file that runs no other
-script. Usage: inline.py TEMPLATE NOTICE CSS MODULE_JS MODULE_WASM PAGE_JS VERSION OUT"""
+at the top), the styles, the module's script, both modules' WebAssembly
+(compressed, in base64: the SIMD module whole, the scalar one as its
+difference from it, see delta.py), the test for SIMD and the page's script
+into the page, the script's hash into its Content-Security-Policy and the
+version into its text, so that the page is one file that runs no other
+script. The two modules' scripts differ only in the name of their .wasm,
+which the page does not load, so it carries one.
+Usage: inline.py TEMPLATE NOTICE CSS SIMD_JS SIMD_WASM SCALAR_JS SCALAR_WASM SIMD_TEST_JS PAGE_JS VERSION OUT"""
 import base64
 import gzip
 import hashlib
+import os
 import sys
 
-template, notice, css, module, wasm, page, version, out = sys.argv[1:]
+import delta
+
+template, notice, css, simd_js, simd_wasm, scalar_js, scalar_wasm, simd_test, page, version, out = sys.argv[1:]
 read = lambda path: open(path, encoding="utf-8").read()
-packed = base64.b64encode(gzip.compress(open(wasm, "rb").read(), 9, mtime=0)).decode("ascii")
-script = read(module) + "\nconst textcipherWasm = \"" + packed + "\";\n" + read(page)
+packed = lambda data: base64.b64encode(gzip.compress(data, 9, mtime=0)).decode("ascii")
+
+module = read(simd_js)
+if module.replace(os.path.basename(simd_wasm), os.path.basename(scalar_wasm)) != read(scalar_js):
+    sys.exit("inline.py: the two modules' scripts differ in more than their .wasm")
+simd, scalar = open(simd_wasm, "rb").read(), open(scalar_wasm, "rb").read()
+difference = delta.encode(simd, scalar)
+if delta.apply(simd, difference) != scalar:
+    sys.exit("inline.py: the scalar module's difference does not give it back")
+script = (module + "\nconst textcipherSimdWasm = \"" + packed(simd) + "\";\nconst textcipherScalarDelta = \""
+          + packed(difference) + "\";\n" + read(simd_test) + read(page))
 if "</script" in script.lower():
     sys.exit("inline.py: the script would end the page's <script> early")
 digest = base64.b64encode(hashlib.sha256(script.encode("utf-8")).digest()).decode("ascii")

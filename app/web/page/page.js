@@ -1,11 +1,44 @@
 // The page's part of the host: the toolkit's event loop, reporting clicks,
 // text entering a field and the viewport to the host, and the settings.
-const unpacked = () => {
-  const packed = Uint8Array.from(atob(textcipherWasm), (c) => c.charCodeAt(0));
+const unpacked = (base64) => {
+  const packed = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
   const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
-  return new Response(stream).arrayBuffer();
+  return new Response(stream).arrayBuffer().then((buffer) => new Uint8Array(buffer));
 };
-unpacked().then((wasm) => textcipherModule({ wasmBinary: new Uint8Array(wasm) }).ready).then((module) => {
+// The scalar module from the SIMD one and the difference of the two, in the
+// form delta.py describes.
+const patched = (base, delta) => {
+  let at = 0;
+  const number = () => {
+    let n = 0;
+    for (let scale = 1; ; scale *= 128) {
+      const byte = delta[at++];
+      n += (byte & 127) * scale;
+      if (byte < 128) return n;
+    }
+  };
+  const out = new Uint8Array(number());
+  let written = 0;
+  let start = 0;
+  while (written < out.length) {
+    const own = number();
+    out.set(delta.subarray(at, at + own), written);
+    at += own;
+    written += own;
+    const distance = number();
+    start += distance % 2 ? -(distance + 1) / 2 : distance / 2;
+    const length = number();
+    out.set(base.subarray(start, start + length), written);
+    written += length;
+    start += length;
+  }
+  return out;
+};
+// The SIMD module where the engine runs SIMD, else the scalar one, which
+// every engine compiles.
+const wasm = textcipherRunsSimd() ? unpacked(textcipherSimdWasm)
+  : Promise.all([unpacked(textcipherSimdWasm), unpacked(textcipherScalarDelta)]).then(([simd, delta]) => patched(simd, delta));
+wasm.then((wasmBinary) => textcipherModule({ wasmBinary }).ready).then((module) => {
   const panel = document.getElementById('window');
   const dialog = document.getElementById('failure');
   const ok = dialog.querySelector('button');
@@ -64,6 +97,7 @@ unpacked().then((wasm) => textcipherModule({ wasmBinary: new Uint8Array(wasm) })
   const place = () => page.place(document.documentElement.clientWidth, document.documentElement.clientHeight);
   window.addEventListener('resize', place);
   place();
+  document.getElementById('version').append(`, AES-128 block routines: ${module.api.implementation}`);
   window.textcipher = module.api;
   document.documentElement.dataset.ready = 'true';
   // For performance tools: the time from navigation to a usable form.

@@ -3,6 +3,7 @@
 // the API comes back as {error: message}, which the script throws as an
 // Error.
 
+#include "cipher/AESCipher.h"
 #include "form/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/Wipe.h"
@@ -168,6 +169,11 @@ val Decrypt(const val& ciphertextText, const val& keyText, const std::string& en
     });
 }
 
+std::string Implementation()
+{
+    return AESCipher::BlockImplementation();
+}
+
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(textcipher)
@@ -181,6 +187,7 @@ EMSCRIPTEN_BINDINGS(textcipher)
         .function("setCharset", &TPage::SetCharset);
     emscripten::function("encrypt", &Encrypt);
     emscripten::function("decrypt", &Decrypt);
+    emscripten::function("implementation", &Implementation);
 }
 
 }  // namespace textcipher::web
