@@ -367,10 +367,11 @@ private:
         // the text; a text cut at a block, damage in its last block, and most
         // other key texts decrypt to something else.
         const std::optional<std::uint64_t> length = TextLength(header, text.size());
-        if (!length || text.find_first_not_of('\0', *length) != std::string_view::npos)
+        // A length is never more than the decrypted bytes, which are in memory.
+        if (!length || text.find_first_not_of('\0', static_cast<std::size_t>(*length)) != std::string_view::npos)
             throw EInputError(
                 "the ciphertext text does not agree with its length header: cut short, damaged, or another key text");
-        text = text.substr(0, *length);
+        text = text.substr(0, static_cast<std::size_t>(*length));
         // A zero byte cannot be shown in a line, and would end a record of -z.
         if (text.find('\0') != std::string_view::npos)
             throw EInputError("the decrypted text holds a zero byte; use --raw");
