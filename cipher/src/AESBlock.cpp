@@ -4,23 +4,11 @@ namespace AESCipher {
 
 namespace paths {
 
-namespace {
-
-const BlockRoutines& FirstRunnable()
-{
-    for (const Candidate& candidate : Candidates())
-        if (candidate.runnable)
-            return *candidate.routines;
-    return TableRoutines;
-}
-
-}  // namespace
-
 const BlockRoutines& ActiveRoutines()
 {
     // The one decision per process; a function-local static is made once,
     // safely when threads race to it.
-    static const BlockRoutines& active = FirstRunnable();
+    static const BlockRoutines& active = FirstRunnable(Candidates());
     return active;
 }
 

@@ -63,11 +63,21 @@ struct Candidate {
 
 // Every implementation built for this processor family, best first, the
 // tables last and always runnable. One definition per family, chosen in
-// CMake (ProcessorX86.cpp, ProcessorOther.cpp), where its processor's
-// features are asked.
+// CMake (ProcessorX86.cpp, ProcessorARM64.cpp, ProcessorWasmSIMD.cpp,
+// ProcessorOther.cpp), where its processor's features are asked.
 std::span<const Candidate> Candidates();
 
-// The first runnable candidate; asked on first use, once per process.
+// The choice among ranked candidates: the first runnable one, the tables
+// where none is.
+constexpr const BlockRoutines& FirstRunnable(std::span<const Candidate> ranked)
+{
+    for (const Candidate& candidate : ranked)
+        if (candidate.runnable)
+            return *candidate.routines;
+    return TableRoutines;
+}
+
+// FirstRunnable of Candidates(); asked on first use, once per process.
 const BlockRoutines& ActiveRoutines();
 
 // EncryptStreamECB and DecryptStreamECB on a schedule, on the given path;

@@ -72,23 +72,31 @@ template <class Decrypt>
     }
 }
 
+// Gives blocks the path's routine of one direction for one block: on the
+// schedule, or on the path's own round keys, made here once for the call and
+// wiped when it ends.
+template <class Blocks>
+void WithBlockRoutine(const paths::BlockRoutines& path, bool encrypt, const TKeySchedule128& schedule, Blocks blocks)
+{
+    if (path.own == nullptr) {
+        const paths::BlockRoutine routine = encrypt ? path.encrypt : path.decrypt;
+        blocks([&](const TBlock128& input, TBlock128& output) { routine(input, schedule, output); });
+        return;
+    }
+    platform::Wiped<paths::TPathKeys> keys;
+    (encrypt ? path.own->prepareEncryption : path.own->prepareDecryption)(schedule, keys.value);
+    const paths::PreparedBlockRoutine routine = encrypt ? path.own->encrypt : path.own->decrypt;
+    blocks([&](const TBlock128& input, TBlock128& output) { routine(input, keys.value, output); });
+}
+
 }  // namespace
 
-// A path with round keys of its own makes them here, once per call.
 void paths::EncryptStreamECB(const BlockRoutines& path, platform::TStream& source, std::int32_t count,
                              const TKeySchedule128& schedule, platform::TStream& destination)
 {
     const std::int64_t remaining = StepCount(source, count);
-    if (path.own == nullptr) {
-        EncryptBlocks(source, remaining, destination,
-                      [&](const TBlock128& input, TBlock128& output) { path.encrypt(input, schedule, output); });
-        return;
-    }
-    platform::Wiped<TPathKeys> keys;
-    path.own->prepareEncryption(schedule, keys.value);
-    const PreparedBlockRoutine encrypt = path.own->encrypt;
-    EncryptBlocks(source, remaining, destination,
-                  [&](const TBlock128& input, TBlock128& output) { encrypt(input, keys.value, output); });
+    WithBlockRoutine(path, true, schedule,
+                     [&](auto encrypt) { EncryptBlocks(source, remaining, destination, encrypt); });
 }
 
 void paths::DecryptStreamECB(const BlockRoutines& path, platform::TStream& source, std::int32_t count,
@@ -99,16 +107,8 @@ void paths::DecryptStreamECB(const BlockRoutines& path, platform::TStream& sourc
         return;
     if (remaining % 16 != 0)
         throw EAESError(InvalidBufferSizeMessage);
-    if (path.own == nullptr) {
-        DecryptBlocks(source, remaining, destination,
-                      [&](const TBlock128& input, TBlock128& output) { path.decrypt(input, schedule, output); });
-        return;
-    }
-    platform::Wiped<TPathKeys> keys;
-    path.own->prepareDecryption(schedule, keys.value);
-    const PreparedBlockRoutine decrypt = path.own->decrypt;
-    DecryptBlocks(source, remaining, destination,
-                  [&](const TBlock128& input, TBlock128& output) { decrypt(input, keys.value, output); });
+    WithBlockRoutine(path, false, schedule,
+                     [&](auto decrypt) { DecryptBlocks(source, remaining, destination, decrypt); });
 }
 
 void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,

@@ -22,7 +22,11 @@ namespace AESCipher::vector {
 
 static_assert(std::endian::native == std::endian::little, "a schedule's words are read as its bytes");
 
-using vperm::Bytes16;
+// A table of the routine's, as a vector.
+TEXTCIPHER_VECTOR_INLINE Vector Constant(const vperm::Bytes16& bytes)
+{
+    return Load(bytes.data());
+}
 
 TEXTCIPHER_VECTOR_INLINE Vector RoundKey(const paths::TPathKeys& keys, int round)
 {
@@ -132,7 +136,7 @@ TEXTCIPHER_VECTOR_INLINE void DecryptBlock(const TBlock128& input, const paths::
 // the round before.
 TEXTCIPHER_VECTOR_INLINE void PrepareEncryption(const TKeySchedule128& schedule, paths::TPathKeys& keys)
 {
-    const Vector constant = Constant(vperm::Splat(vperm::SBoxConstant));
+    const Vector constant = Constant(vperm::SBoxConstants);
     Store(Through(vperm::EncryptInput, ScheduleKey(schedule, 0)), keys.bytes.data());
     for (int r = 1; r < 10; ++r) {
         const Vector key = Through(vperm::EncryptInput, Xor(ScheduleKey(schedule, r), constant));
@@ -146,7 +150,7 @@ TEXTCIPHER_VECTOR_INLINE void PrepareEncryption(const TKeySchedule128& schedule,
 // inverse S-box that follows it go through the inverse affine map together.
 TEXTCIPHER_VECTOR_INLINE void PrepareDecryption(const TKeySchedule128& schedule, paths::TPathKeys& keys)
 {
-    const Vector constant = Constant(vperm::Splat(vperm::SBoxConstant));
+    const Vector constant = Constant(vperm::SBoxConstants);
     Store(Through(vperm::DecryptInput, Xor(ScheduleKey(schedule, 10), constant)), keys.bytes.data());
     for (int r = 1; r < 10; ++r) {
         const Vector key = Through(vperm::DecryptInput, Xor(ScheduleKey(schedule, 10 - r), constant));
@@ -161,7 +165,7 @@ TEXTCIPHER_VECTOR_INLINE void PrepareDecryption(const TKeySchedule128& schedule,
 TEXTCIPHER_VECTOR_INLINE void ExpandKey(const TKey128& key, TKeySchedule128& schedule)
 {
     auto* out = reinterpret_cast<std::uint8_t*>(schedule.data());
-    const Vector constant = Constant(vperm::Splat(vperm::SBoxConstant));
+    const Vector constant = Constant(vperm::SBoxConstants);
     Vector k = Load(key.data());
     Store(k, out);
     for (int r = 1; r <= 10; ++r) {

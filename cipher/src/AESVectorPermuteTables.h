@@ -36,6 +36,7 @@ inline constexpr std::uint8_t Infinity = 0x80;
 namespace detail {
 
 using tables_detail::Multiply;
+using tables_detail::Rotl8;
 
 // Inverses by the powers of the generator 3: x = 3^e has 3^(255 - e).
 constexpr std::array<std::uint8_t, 256> MakeInverses()
@@ -57,11 +58,6 @@ inline constexpr std::array<std::uint8_t, 256> Inverses = MakeInverses();
 constexpr std::uint8_t Inverse(std::uint8_t x)
 {
     return Inverses[x];
-}
-
-constexpr std::uint8_t Rotl8(std::uint8_t x, int n)
-{
-    return static_cast<std::uint8_t>((x << n) | (x >> (8 - n)));
 }
 
 // The linear part of the S-box's affine map, and its inverse.
@@ -264,7 +260,8 @@ inline constexpr std::uint8_t SBoxConstant = 0x63;
 inline constexpr std::uint8_t InvSBoxConstant = detail::InverseAffine(SBoxConstant);
 
 // The same scalar steps the vector routines take on each byte; the compiler
-// runs them on all 256 bytes below, and on one of the products.
+// runs them on all 256 bytes below, through both S-boxes and two of the
+// products.
 namespace detail {
 
 constexpr std::uint8_t Lookup(const Bytes16& table, int index)
@@ -399,7 +396,7 @@ constexpr Orders MakeOrders(const Bytes16& shift)
 inline constexpr detail::Orders EncryptOrders = detail::MakeOrders(detail::ShiftRows);
 inline constexpr detail::Orders DecryptOrders = detail::MakeOrders(detail::InvShiftRows);
 
-// After ten rounds: back to the true order (the inverse of Frame[10 % 4]).
+// After ten rounds: back to the true order (the inverse of frame[10 % 4]).
 inline constexpr Bytes16 EncryptOutputOrder = detail::Invert(EncryptOrders.frame[2]);
 inline constexpr Bytes16 DecryptOutputOrder = detail::Invert(DecryptOrders.frame[2]);
 
@@ -429,6 +426,6 @@ constexpr std::array<Bytes16, 10> MakeRoundConstantWords()
 
 inline constexpr std::array<Bytes16, 10> RoundConstantWords = MakeRoundConstantWords();
 
-inline constexpr Bytes16 LowNibbleMask = Splat(0x0F);
+inline constexpr Bytes16 SBoxConstants = Splat(SBoxConstant);
 
 }  // namespace AESCipher::vperm

@@ -28,11 +28,6 @@ TEXTCIPHER_VECTOR_INLINE void Store(Vector v, std::uint8_t* bytes)
     vst1q_u8(bytes, v);
 }
 
-TEXTCIPHER_VECTOR_INLINE Vector Constant(const vperm::Bytes16& bytes)
-{
-    return Load(bytes.data());
-}
-
 TEXTCIPHER_VECTOR_INLINE Vector Xor(Vector a, Vector b)
 {
     return veorq_u8(a, b);

@@ -26,11 +26,6 @@ TEXTCIPHER_VECTOR_INLINE void Store(Vector v, std::uint8_t* bytes)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), v);
 }
 
-TEXTCIPHER_VECTOR_INLINE Vector Constant(const vperm::Bytes16& bytes)
-{
-    return Load(bytes.data());
-}
-
 TEXTCIPHER_VECTOR_INLINE Vector Xor(Vector a, Vector b)
 {
     return _mm_xor_si128(a, b);

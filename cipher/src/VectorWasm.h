@@ -26,11 +26,6 @@ TEXTCIPHER_VECTOR_INLINE void Store(Vector v, std::uint8_t* bytes)
     wasm_v128_store(bytes, v);
 }
 
-TEXTCIPHER_VECTOR_INLINE Vector Constant(const vperm::Bytes16& bytes)
-{
-    return Load(bytes.data());
-}
-
 TEXTCIPHER_VECTOR_INLINE Vector Xor(Vector a, Vector b)
 {
     return wasm_v128_xor(a, b);

@@ -252,11 +252,8 @@ TEST(AESBlockPaths, ActiveRoutinesAreTheFirstRunnable)
     ASSERT_FALSE(candidates.empty());
     EXPECT_EQ(candidates.back().routines, &TableRoutines);
     EXPECT_TRUE(candidates.back().runnable);
-    const Candidate* first = candidates.data();
-    while (!first->runnable)
-        ++first;
-    EXPECT_EQ(&ActiveRoutines(), first->routines);
-    EXPECT_STREQ(BlockImplementation(), first->routines->name);
+    EXPECT_EQ(&ActiveRoutines(), &FirstRunnable(candidates));
+    EXPECT_STREQ(BlockImplementation(), FirstRunnable(candidates).name);
 }
 
 }  // namespace

@@ -55,10 +55,7 @@ TEST(ProcessorARM64, RankFromHwcapRows)
         EXPECT_EQ(ranked[1].routines, &VectorNEONRoutines);
         EXPECT_EQ(ranked[2].routines, &TableRoutines);
         EXPECT_TRUE(ranked[2].runnable);
-        const Candidate* first = ranked.data();
-        while (!first->runnable)
-            ++first;
-        EXPECT_STREQ(first->routines->name, c.chosen);
+        EXPECT_STREQ(FirstRunnable(ranked).name, c.chosen);
     }
 }
 

@@ -40,10 +40,7 @@ TEST(ProcessorX86, RankFromCpuidRows)
         EXPECT_EQ(ranked[0].runnable, CpuidReportsAES(c.ecx));
         EXPECT_EQ(ranked[1].runnable, CpuidReportsSSSE3(c.ecx));
         EXPECT_TRUE(ranked[2].runnable);
-        const Candidate* first = ranked.data();
-        while (!first->runnable)
-            ++first;
-        EXPECT_STREQ(first->routines->name, c.chosen);
+        EXPECT_STREQ(FirstRunnable(ranked).name, c.chosen);
     }
 }
 

@@ -173,7 +173,7 @@ std::string_view ByteOrderMarkAt(TRecordReader& reader)
 {
     using namespace std::string_view_literals;
     constexpr std::pair<std::string_view, std::string_view> Marks[] = {
-        {"\xFF\xFE\0\0"sv, "UTF-32"}, {"\0\0\xFE\xFF"sv, "UTF-32"}, {"\xEF\xBB\xBF"sv, "UTF-8"},
+        {"\xFF\xFE\0\0"sv, "UTF-32"}, {"\0\0\xFE\xFF"sv, "UTF-32"}, {ByteOrderMark, "UTF-8"},
         {"\xFF\xFE"sv, "UTF-16"},     {"\xFE\xFF"sv, "UTF-16"},
     };
     for (std::size_t n = 1;; ++n) {
