@@ -176,6 +176,13 @@ TEST_F(CommandLineTest, Interface)
         {"key file option without a file", {"encrypt", "t", "--key-file"}, "", Clean(), "",
          "textcipher-cli: --key-file needs a file\n", 2},
         {"unknown option", {"encrypt", "-x"}, "", Clean(), "", "textcipher-cli: unknown option '-x'\n", 2},
+        // Only an option that takes a value takes one after "=", and only a whole name is one.
+        {"a value for an option without one", {"--raw=yes", "decrypt", "t"}, "", Clean(), "",
+         "textcipher-cli: unknown option '--raw=yes'\n", 2},
+        {"an option's name cut short", {"--key", "encrypt", "t"}, "", Clean(), "",
+         "textcipher-cli: unknown option '--key'\n", 2},
+        {"an option's name run on", {"--key-files", "@crlf.key", "encrypt", "t"}, "", Clean(), "",
+         "textcipher-cli: unknown option '--key-files'\n", 2},
         {"unknown command", {"hash", "t"}, "", Clean(), "", "textcipher-cli: unknown command 'hash'\n", 2},
         {"no command", {}, "", Clean(), "", "textcipher-cli: no command: give encrypt or decrypt (see --help)\n", 2},
         {"--raw with encrypt", {"--raw", "encrypt", "t"}, "", Clean(), "",

@@ -12,6 +12,7 @@
 #include "platform/Wipe.h"
 #include "settings/Charset.h"
 #include "settings/KeyText.h"
+#include "text/DigitStream.h"
 #include "text/TextRoutines.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ namespace {
 
 constexpr std::string_view ProgramName = "textcipher-cli";
 
-constexpr std::string_view HelpText =
+constexpr std::string_view HelpUsage =
     "Usage: textcipher-cli [OPTION...] encrypt [TEXT...]\n"
     "       textcipher-cli [OPTION...] [--raw] decrypt [CIPHERTEXT...]\n"
     "\n"
@@ -44,18 +45,9 @@ constexpr std::string_view HelpText =
     "A UTF-8 byte-order mark at the start of standard input is passed over;\n"
     "UTF-16 and UTF-32 input is refused. Results go out as soon as reading on\n"
     "would wait, so a co-process gets each answer before its next line.\n"
-    "\n"
-    "  --key-file FILE  the key text is FILE's first line ('-': standard input,\n"
-    "                   when the inputs are arguments); else TEXTCIPHER_KEY_TEXT\n"
-    "                   when set, else \"731\"; only its first 16 bytes are used\n"
-    "  --ask-key        ask for the key text at the terminal, without echo (twice\n"
-    "                   to encrypt, where both answers must agree)\n"
-    "  --raw            decrypt: write every decrypted byte, the zero fill\n"
-    "                   included, and no line break; nothing is checked\n"
-    "  -z, --null       inputs on standard input and outputs end with a NUL\n"
-    "                   byte instead of a line break\n"
-    "  --               what follows is inputs, even if it begins with '-'\n"
-    "  -h, --help (/? on Windows), --version\n"
+    "\n";
+
+constexpr std::string_view HelpSettings =
     "\n"
     "TEXTCIPHER_ENCODING names the code page texts are encrypted in (default: UTF-8\n"
     "on Linux, the ANSI code page on Windows); inputs and outputs are UTF-8, and\n"
@@ -80,34 +72,112 @@ struct Options {
     std::vector<std::string> inputs;
 };
 
+// An option as the parser takes it and --help shows it: a new option is a
+// field of Options, a row here, and its rules in Validate.
+struct TOption {
+    std::string_view name;       // "--raw"
+    std::string_view shortName;  // "-z", or none
+    // What the option's value is called in --help and in "needs a ..."; an
+    // option without one takes no value.
+    std::string_view value;
+    std::string_view valueNeeded;
+    // The left column of --help (none: shown with another row) and the
+    // description beside it, its lines broken where they are to break.
+    std::string_view shown;
+    std::string_view description;
+    // Sets the option in options; none for "--", which ends the options.
+    void (*set)(Options& options, std::string_view value);
+};
+
+constexpr TOption OptionTable[] = {
+    {"--key-file", "", "FILE", "a file", "--key-file FILE",
+     "the key text is FILE's first line ('-': standard input,\n"
+     "when the inputs are arguments); else TEXTCIPHER_KEY_TEXT\n"
+     "when set, else \"731\"; only its first 16 bytes are used",
+     [](Options& o, std::string_view file) { o.keyFile = std::string(file); }},
+    {"--ask-key", "", "", "", "--ask-key",
+     "ask for the key text at the terminal, without echo (twice\n"
+     "to encrypt, where both answers must agree)",
+     [](Options& o, std::string_view) { o.askKey = true; }},
+    {"--raw", "", "", "", "--raw",
+     "decrypt: write every decrypted byte, the zero fill\n"
+     "included, and no line break; nothing is checked",
+     [](Options& o, std::string_view) { o.raw = true; }},
+    {"--null", "-z", "", "", "-z, --null",
+     "inputs on standard input and outputs end with a NUL\n"
+     "byte instead of a line break",
+     [](Options& o, std::string_view) { o.null = true; }},
+    {"--", "", "", "", "--", "what follows is inputs, even if it begins with '-'", nullptr},
+    {"--help", "-h", "", "", "-h, --help (/? on Windows), --version", "",
+     [](Options& o, std::string_view) { o.help = true; }},
+    {"--version", "", "", "", "", "", [](Options& o, std::string_view) { o.version = true; }},
+};
+
+std::string HelpText()
+{
+    // The descriptions start in one column, past the widest option shown
+    // with one.
+    constexpr std::size_t Indent = 2;
+    constexpr std::size_t Column = 19;
+    std::string help(HelpUsage);
+    for (const TOption& option : OptionTable) {
+        if (option.shown.empty())
+            continue;
+        help.append(Indent, ' ').append(option.shown);
+        std::string_view description = option.description;
+        if (!description.empty())
+            help.append(Column - Indent - option.shown.size(), ' ');
+        for (bool first = true; !description.empty(); first = false) {
+            const std::size_t end = std::min(description.find('\n'), description.size());
+            if (!first)
+                help.append(Column, ' ');
+            help.append(description.substr(0, end)).push_back('\n');
+            description.remove_prefix(std::min(end + 1, description.size()));
+        }
+        if (option.description.empty())
+            help.push_back('\n');
+    }
+    return help.append(HelpSettings);
+}
+
+// The row that argument names, and the value it gives with "=" (as in
+// --key-file=FILE); none for an argument that names no option.
+std::optional<std::pair<const TOption*, std::optional<std::string_view>>> FindOption(std::string_view argument)
+{
+    for (const TOption& option : OptionTable) {
+        if (argument == option.name || (!option.shortName.empty() && argument == option.shortName))
+            return std::pair(&option, std::optional<std::string_view>());
+        if (!option.value.empty() && argument.starts_with(option.name) && argument.size() > option.name.size() &&
+            argument[option.name.size()] == '=')
+            return std::pair(&option, std::optional(argument.substr(option.name.size() + 1)));
+    }
+    return std::nullopt;
+}
+
 Options Parse(std::span<const std::string> arguments)
 {
     Options options;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (!optionsEnded && argument == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-            if (argument == "--help" || argument == "-h") {
-                options.help = true;
-            } else if (argument == "--version") {
-                options.version = true;
-            } else if (argument == "--raw") {
-                options.raw = true;
-            } else if (argument == "--null" || argument == "-z") {
-                options.null = true;
-            } else if (argument == "--ask-key") {
-                options.askKey = true;
-            } else if (argument == "--key-file") {
-                if (++i == arguments.size())
-                    throw EUsageError("--key-file needs a file");
-                options.keyFile = arguments[i];
-            } else if (argument.starts_with("--key-file=")) {
-                options.keyFile = argument.substr(std::string_view("--key-file=").size());
-            } else {
+        if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+            const auto found = FindOption(argument);
+            if (!found)
                 throw EUsageError("unknown option '" + argument + "'");
+            const auto& [option, given] = *found;
+            if (!option->set) {
+                optionsEnded = true;
+                continue;
             }
+            std::string_view value;
+            if (given) {
+                value = *given;
+            } else if (!option->value.empty()) {
+                if (++i == arguments.size())
+                    throw EUsageError(std::string(option->name) + " needs " + std::string(option->valueNeeded));
+                value = arguments[i];
+            }
+            option->set(options, value);
         } else if (!options.command) {
             if (argument == "encrypt")
                 options.command = TCommand::Encrypt;
@@ -191,54 +261,6 @@ std::string_view ByteOrderMarkAt(TRecordReader& reader)
             return found;
     }
 }
-
-// The ciphertext the stream routine gives it, sent on to standard output as
-// digits as it comes, so that no ciphertext text is held whole. Its position
-// is how much it was given; it has nothing to read, and setting the position
-// changes nothing, since it only goes on. Finish sends what it still holds.
-class TDigitStream final : public platform::TStream {
-public:
-    explicit TDigitStream(TOutputFile& out) : out_(out) {}
-
-    std::int64_t Size() const override { return given_; }
-    std::int64_t Position() const override { return given_; }
-    void SetPosition(std::int64_t) override {}
-    std::int32_t Read(void*, std::int32_t) override { return 0; }
-    std::int32_t Write(const void* buffer, std::int32_t count) override
-    {
-        if (count <= 0)
-            return 0;
-        given_ += count;
-        std::string_view bytes(static_cast<const char*>(buffer), static_cast<std::size_t>(count));
-        // Gathered into runs that are made digits at once: a block's sixteen
-        // bytes are too few to be worth a call.
-        while (!bytes.empty()) {
-            if (gatheredSize_ == gathered_.size())
-                Finish();
-            const std::size_t n = std::min(bytes.size(), gathered_.size() - gatheredSize_);
-            std::memcpy(gathered_.data() + gatheredSize_, bytes.data(), n);
-            gatheredSize_ += n;
-            bytes.remove_prefix(n);
-        }
-        return count;
-    }
-
-    void Finish()
-    {
-        std::array<char, 2 * Gathered> digits;
-        BytesToHex(std::string_view(gathered_.data(), gatheredSize_), digits.data());
-        out_.Write(std::string_view(digits.data(), 2 * gatheredSize_));
-        gatheredSize_ = 0;
-    }
-
-private:
-    static constexpr std::size_t Gathered = 2048;
-
-    TOutputFile& out_;
-    std::int64_t given_ = 0;
-    std::array<char, Gathered> gathered_;
-    std::size_t gatheredSize_ = 0;
-};
 
 // A ciphertext text copied from a mail or a chat often brings a space or a
 // tab at either end; inside it, nothing is passed over.
@@ -388,7 +410,7 @@ private:
     void WriteCiphertextText(std::span<char> text)
     {
         platform::TSpanStream source(text);
-        TDigitStream digits(out_);
+        TDigitStream digits([this](std::string_view hex) { out_.Write(hex); });
         EncryptTextStream(source, schedule_.value, digits);
         digits.Finish();
     }
@@ -411,7 +433,7 @@ int Run(std::span<const std::string> arguments, int input, int output, std::ostr
     TOutputFile out(output);
     if (options.help || options.version) {
         if (options.help)
-            out.Write(HelpText);
+            out.Write(HelpText());
         else
             out.Write(std::string(ProgramName) + " " + TEXTCIPHER_VERSION +
                       "\nAES-128 block routines: " + AESCipher::BlockImplementation() + "\n");
