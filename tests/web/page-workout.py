@@ -37,6 +37,10 @@ OPTIONS = ([""] + [f"windows-{n}" for n in range(1250, 1259)] + [f"ISO-8859-{n}"
 CODECS = {"": "utf-8", "KOI8-R": "koi8_r", "CP932": "cp932", "EUC-JP": "euc_jp"}
 CODECS.update({f"windows-{n}": f"cp{n}" for n in range(1250, 1259)})
 CODECS.update({f"ISO-8859-{n}": f"iso8859_{n}" for n in (1, 2, 5, 7, 15)})
+# Sets whose reading glibc composes with marks, and sets of two-byte
+# characters.
+MARKS = ("windows-1255", "windows-1258")
+WIDE_SETS = ("CP932", "EUC-JP")
 # Beyond ASCII, characters that each set has or lacks alike in Python's
 # codecs and in glibc's, whose conversions the page's are.
 WIDE = "\u00e9\u00fc\u00df\u20ac\u0416\u03a9\u6f22\u5b57\u00a7\u00b0\u0161"
@@ -44,6 +48,7 @@ ASCII = "abcXYZ019 .,;!?'\"()$+-x"
 TYPED = ASCII + WIDE  # chromedriver types the basic plane only
 PASTED = TYPED + "\U0001F600\t"
 HEX = "0123456789ABCDEFabcdef"
+HELLO = "05000000FDF95B65B39675502AD10BD19081EFE2"  # the README's ciphertext text of "Hello"
 # Characters whose caret steps the model knows: one code point, one step.
 PLAIN = set(PASTED) | set("?\ufffd") | {chr(c) for c in range(0x20, 0x7F)}
 # What a Chromium <input> makes of a line break in pasted text.
@@ -191,17 +196,17 @@ class Model:
         try:
             text = data.decode(codec)
         except UnicodeDecodeError:
-            # The page decodes a short UTF-8 string with a decoder of its
-            # own that reads broken sequences otherwise than TextDecoder; a
-            # set with marks holds a character back before a broken byte.
-            if self.charset in ("", "windows-1255", "windows-1258") and (self.charset or len(data) <= 16):
-                raise Undetermined
-            if self.charset in ("CP932", "EUC-JP"):
+            # The page decodes a UTF-8 string of 16 bytes or fewer with a
+            # decoder of its own, which reads broken sequences otherwise
+            # than TextDecoder; a set with marks holds a character back
+            # before a broken byte; the two tables of a set of two-byte
+            # characters part ways on broken ones.
+            if not self.charset and len(data) <= 16 or self.charset in MARKS + WIDE_SETS:
                 raise Undetermined
             text = data.decode(codec, errors="replace")
-        if self.charset in ("CP932", "EUC-JP") and not set(text) <= PLAIN:
+        if self.charset in WIDE_SETS and not set(text) <= PLAIN:
             raise Undetermined  # Python's and glibc's tables differ here and there
-        if self.charset in ("windows-1255", "windows-1258") and any(unicodedata.combining(c) for c in text):
+        if self.charset in MARKS and any(unicodedata.combining(c) for c in text):
             raise Undetermined  # glibc composes marks with what they follow
         if not self.charset and len(data) > 16 and text.startswith("\ufeff"):
             raise Undetermined  # TextDecoder drops a byte-order mark
@@ -225,7 +230,7 @@ class Model:
                     raise ValueError
                 out.append(int(piece, 16))
             except ValueError:
-                if self.charset in ("CP932", "EUC-JP") and any(b > 127 for b in piece):
+                if self.charset in WIDE_SETS and any(b > 127 for b in piece):
                     raise Undetermined
                 message = b"'0x" + piece + b"' is not a valid integer value."
                 return None, message.decode(CODECS[self.charset], errors="replace")
@@ -566,6 +571,8 @@ def main():
     seed = int(seed_text, 0) if seed_text else time.time_ns() % 2**32
     steps = int(os.environ.get("TEXTCIPHER_WORKOUT_STEPS", "1000"))
     print(f"seed {seed}, {steps} steps (TEXTCIPHER_WORKOUT_SEED, TEXTCIPHER_WORKOUT_STEPS)", flush=True)
+    # The model's own AES against a known answer first.
+    assert ciphertext_text(b"Hello", b"731".ljust(16, b"\0")) == HELLO, "the model's AES"
     begun = time.monotonic()
     with tempfile.TemporaryDirectory() as profile:
         driver = start_chromium(profile)
