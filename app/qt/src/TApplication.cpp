@@ -54,11 +54,7 @@ TApplication::~TApplication() = default;
 
 bool TApplication::Initialize()
 {
-    std::optional<TCharset> charset = CharsetAtStart(title_.toStdString(), *this, WriteToStandardError);
-    if (!charset)
-        return false;
-    charset_ = std::move(*charset);
-    return true;
+    return CharsetAtStart(charset_, title_.toStdString(), *this, WriteToStandardError);
 }
 
 int TApplication::Run()

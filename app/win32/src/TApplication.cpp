@@ -120,11 +120,7 @@ TApplication::~TApplication()
 
 bool TApplication::Initialize()
 {
-    std::optional<TCharset> charset = CharsetAtStart(platform::WideToUtf8(title_), *this, WriteToStandardError);
-    if (!charset)
-        return false;
-    charset_ = std::move(*charset);
-    return true;
+    return CharsetAtStart(charset_, platform::WideToUtf8(title_), *this, WriteToStandardError);
 }
 
 int TApplication::Run(int startShowCommand)
