@@ -1,7 +1,7 @@
 #include "qt/TApplication.h"
 
 #include "form/Application.h"
-#include "platform/Exceptions.h"
+#include "settings/FailureText.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -13,9 +13,8 @@ namespace textcipher::qt {
 
 namespace {
 
-QString Decode(std::string_view bytes, const TCharset& charset)
+QString FromUtf8(const std::string& utf8)
 {
-    const std::string utf8 = charset.ToUtf8(bytes);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
@@ -55,11 +54,7 @@ TApplication::~TApplication() = default;
 
 bool TApplication::Initialize()
 {
-    std::optional<TCharset> charset = CharsetAtStart(title_.toStdString(), *this, WriteToStandardError);
-    if (!charset)
-        return false;
-    charset_ = std::move(*charset);
-    return true;
+    return CharsetAtStart(charset_, title_.toStdString(), *this, WriteToStandardError);
 }
 
 int TApplication::Run()
@@ -80,8 +75,7 @@ void TApplication::ShowException(std::string_view message)
     QPointer<QWidget> focus = QApplication::focusWidget();
     if (!focus && active)
         focus = active->focusWidget();
-    QMessageBox box(QMessageBox::Critical, title_, Decode(platform::MessageWithPeriod(message), charset_),
-                    QMessageBox::Ok, active);
+    QMessageBox box(QMessageBox::Critical, title_, FromUtf8(FailureText(message, charset_)), QMessageBox::Ok, active);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
