@@ -26,11 +26,12 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -366,71 +367,93 @@ struct TSeenBox {
 
 HWND FindBox(HWND owner)
 {
-    struct Search {
-        HWND owner;
-        HWND found = nullptr;
-    } search{owner};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(parameter);
-            if (GetWindow(window, GW_OWNER) == s->owner && ClassName(window) == L"#32770" && IsWindowVisible(window)) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    for (HWND window = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); window != nullptr;
+         window = FindWindowExW(nullptr, window, L"#32770", nullptr))
+        if (GetWindow(window, GW_OWNER) == owner && IsWindowVisible(window))
+            return window;
+    return nullptr;
 }
 
+// One thread for the life of an application; armed for a click, it records
+// and dismisses every box that opens until Seen.
 class TBoxWatch {
 public:
-    TBoxWatch(HWND owner, HWND form, Dismissal way)
-        : owner_(owner), form_(form), way_(way), thread_([this] { Watch(); })
+    TBoxWatch(HWND owner, HWND form) : owner_(owner), form_(form), thread_([this] { Watch(); }) {}
+    ~TBoxWatch()
     {
+        {
+            const std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
     }
-    ~TBoxWatch() { Stop(); }
     TBoxWatch(const TBoxWatch&) = delete;
     TBoxWatch& operator=(const TBoxWatch&) = delete;
 
+    void Arm(Dismissal way)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            way_ = way;
+            seen_.clear();
+            armed_ = true;
+        }
+        wake_.notify_all();
+    }
+
+    // Ends the watch, once a box in hand is done with: the boxes seen.
     std::vector<TSeenBox> Seen()
     {
-        Stop();
+        std::unique_lock lock(mutex_);
+        armed_ = false;
+        wake_.wait(lock, [this] { return !busy_; });
         return seen_;
     }
 
 private:
-    void Stop()
-    {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-    }
-
     void Watch()
     {
-        while (!stop_) {
-            HWND box = FindBox(owner_);
-            if (box == nullptr) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::unique_lock lock(mutex_);
+        while (!quit_) {
+            if (!armed_) {
+                wake_.wait(lock);
                 continue;
             }
-            // Until the box has its focus, which the keys go to.
-            const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (!BoxHasFocus(box) && std::chrono::steady_clock::now() < settle)
+            busy_ = true;
+            const Dismissal way = way_;
+            lock.unlock();
+            std::optional<TSeenBox> seen;
+            if (HWND box = FindBox(owner_))
+                seen = Handle(box, way);
+            else
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            seen_.push_back(Read(box));
-            Dismiss(box);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-            while (IsWindow(box) && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (IsWindow(box)) {
-                seen_.back().dismissed = false;
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                while (IsWindow(box))
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            lock.lock();
+            if (seen)
+                seen_.push_back(*seen);
+            busy_ = false;
+            wake_.notify_all();
         }
+    }
+
+    TSeenBox Handle(HWND box, Dismissal way) const
+    {
+        // Until the box has its focus, which the keys go to.
+        const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!BoxHasFocus(box) && std::chrono::steady_clock::now() < settle)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        TSeenBox seen = Read(box);
+        Dismiss(box, way);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (IsWindow(box) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (IsWindow(box)) {
+            seen.dismissed = false;
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            while (IsWindow(box))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return seen;
     }
 
     static bool BoxHasFocus(HWND box)
@@ -458,9 +481,9 @@ private:
         return seen;
     }
 
-    void Dismiss(HWND box) const
+    static void Dismiss(HWND box, Dismissal way)
     {
-        switch (way_) {
+        switch (way) {
             case Dismissal::Enter:
                 Press(VK_RETURN);
                 break;
@@ -479,8 +502,12 @@ private:
 
     HWND owner_;
     HWND form_;
-    Dismissal way_;
-    std::atomic<bool> stop_ = false;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    Dismissal way_ = Dismissal::Enter;
+    bool armed_ = false;
+    bool busy_ = false;
+    bool quit_ = false;
     std::vector<TSeenBox> seen_;
     std::thread thread_;
 };
@@ -541,6 +568,7 @@ class Win32Workout : public ::testing::Test {
 protected:
     void TearDown() override
     {
+        watch_.reset();
         application_.reset();
         testsupport::SetEnvironment("TEXTCIPHER_KEY_TEXT", std::nullopt);
         testsupport::SetEnvironment("TEXTCIPHER_ENCODING", std::nullopt);
@@ -549,6 +577,7 @@ protected:
     // A new application under a character set, its form as it starts.
     void Open(const TCharsetModel& charset)
     {
+        watch_.reset();
         application_.reset();
         testsupport::SetEnvironment("TEXTCIPHER_ENCODING", charset.setting != nullptr
                                                                ? std::optional<std::string>(charset.setting)
@@ -558,6 +587,7 @@ protected:
         ASSERT_TRUE(application_->Initialize());
         window_ = &application_->CreateForm<TForm1>();
         form_ = window_->Handle();
+        watch_.emplace(application_->Handle(), form_);
         ShowWindow(form_, SW_SHOWNORMAL);
         SetForegroundWindow(form_);
         Pump();
@@ -819,13 +849,13 @@ protected:
 
         std::vector<TSeenBox> boxes;
         {
-            TBoxWatch watch(application_->Handle(), form_, way);
+            watch_->Arm(way);
             if (by == Mouse)
                 Click(Control(button));
             else
                 Press(static_cast<WORD>(by == SpaceKey ? VK_SPACE : VK_RETURN));
             Pump();
-            boxes = watch.Seen();
+            boxes = watch_->Seen();
         }
         Pump();
         if (by == Mouse)
@@ -920,6 +950,7 @@ protected:
     }
 
     std::optional<TApplication> application_;
+    std::optional<TBoxWatch> watch_;
     textcipher::win32::TWin32Form<TForm1>* window_ = nullptr;
     HWND form_ = nullptr;
     const TCharsetModel* charset_ = nullptr;
