@@ -1,19 +1,20 @@
 // The page's character sets against the Linux build's: every character of
 // the Basic Multilingual Plane and a few beyond, encrypted under each set by
-// the module and by textcipher-cli, must give the same ciphertext texts
-// (where the command line refuses a character the set lacks, the module
-// must give "?" for it); and
-// every sequence of one, two (from a byte 0x80 up) and, for EUC-JP, three
-// bytes must decrypt to the same text. The sets are those the page offers,
-// and ISO-2022-JP and GB18030 (its four-byte sequences too).
-// Usage: node charsets.js MODULE_JS LINUX_CLI PAGE_TEMPLATE
+// the module and by textcipher-cli, must give the same ciphertext texts,
+// each character the command line refuses as one the set lacks in a "?"'s
+// place, and the module must refuse those alone in the command line's
+// words (asked of a sample); and every sequence of one, two (from a byte
+// 0x80 up) and, for EUC-JP, three bytes must decrypt to the same text. The
+// sets are those the page offers, and ISO-2022-JP and GB18030 (its
+// four-byte sequences too).
+// Usage: node charsets.js MODULE_JS LINUX_CLI PAGE_CHARSETS
 'use strict';
 const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
-const [moduleJs, linuxCli, template] = process.argv.slice(2);
+const [moduleJs, linuxCli, pageCharsets] = process.argv.slice(2);
 
-const offered = [...fs.readFileSync(template, 'utf8').matchAll(/<option[^>]*>([^<]+)<\/option>/g)]
-  .map((m) => m[1]).filter((name) => name !== 'UTF-8');
+const offered = fs.readFileSync(pageCharsets, 'ascii').split('\n').map((line) => line.trim())
+  .filter((line) => line !== '' && !line.startsWith('#'));
 const sets = [...offered, 'ISO-2022-JP', 'GB18030'];
 
 // Records of the command line, NUL-separated: the texts in UTF-8.
@@ -22,6 +23,8 @@ const linux = (command, records, encoding) => execFileSync(linuxCli, ['-z', comm
   env: { ...process.env, TEXTCIPHER_ENCODING: encoding, TEXTCIPHER_KEY_TEXT: '731' },
   maxBuffer: 1 << 28,
 }).toString('utf8').split('\0').slice(0, records.length);
+
+const lackingMessage = (encoding) => `the text has characters that "${encoding}" cannot carry`;
 
 // The characters of records the command line refuses under encoding as
 // lacking from the set, asked one character a record.
@@ -33,9 +36,8 @@ const lackingOnLinux = (records, encoding) => {
     maxBuffer: 1 << 28,
   });
   const stderr = run.stderr.toString('utf8');
-  const lacking = `the text has characters that "${encoding}" cannot carry`;
   const refused = [...stderr.matchAll(/^textcipher-cli: (\d+): (.*)$/gm)].map((m) => {
-    if (m[2] !== lacking) throw new Error(`${encoding}: ${m[0]}`);
+    if (m[2] !== lackingMessage(encoding)) throw new Error(`${encoding}: ${m[0]}`);
     return singles[Number(m[1]) - 1];
   });
   if (run.status !== (refused.length === 0 ? 0 : 1)) throw new Error(`${encoding}: status ${run.status}: ${stderr}`);
@@ -99,18 +101,20 @@ require(moduleJs)().ready.then((module) => {
     const options = { encoding: set };
     const lacking = lackingOnLinux(characters, set);
     const carried = characters.map((t) => [...t].map((c) => (lacking.has(c) ? '?' : c)).join(''));
-    // Under ISO-2022-JP a "?" for a lacking character comes after a shift
-    // back to ASCII, which a "?" typed in its place would not need: there
-    // the same texts go both ways, and the module must lack what the
-    // command line refuses.
-    const shifting = set === 'ISO-2022-JP';
-    compare('encrypting', set, linux('encrypt', carried, set),
-      (shifting ? carried : characters).map((t) => module.api.encrypt(t, options)));
-    if (shifting) {
-      const questionMark = module.api.encrypt('?', options);
-      const singles = characters.flatMap((t) => [...t]).filter((c) => c !== '?');
-      compare('lacking', set, singles.map((c) => lacking.has(c)), singles.map((c) => module.api.encrypt(c, options) === questionMark));
-    }
+    compare('encrypting', set, linux('encrypt', carried, set), carried.map((t) => module.api.encrypt(t, options)));
+    const refusal = (c) => {
+      try {
+        module.api.encrypt(c, options);
+        return null;
+      } catch (e) {
+        return e.message;
+      }
+    };
+    // Each refusal is costly: every letter of the sets of one byte and
+    // their punctuation is asked, of the rest one in 31.
+    const asked = (point) => point < 0x800 || (point >= 0x2000 && point < 0x2300) || point % 31 === 0;
+    const singles = characters.flatMap((t) => [...t]).filter((c) => asked(c.codePointAt(0)));
+    compare('refusing', set, singles.map((c) => (lacking.has(c) ? lackingMessage(set) : null)), singles.map(refusal));
     const ciphertexts = byteStrings(set).map((b) => module.api.encrypt(b, { encoding: 'ISO-8859-1' }));
     compare('decrypting', set, linux('decrypt', ciphertexts, set), ciphertexts.map((c) => module.api.decrypt(c, options)));
   }

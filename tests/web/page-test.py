@@ -20,6 +20,8 @@ from selenium.webdriver.support.ui import Select, WebDriverWait
 
 PAGE, LINUX_CLI, SCREENSHOTS = sys.argv[1:4]
 HELLO = "05000000FDF95B65B39675502AD10BD19081EFE2"  # the README's ciphertext text of "Hello"
+GREEK, CJK = "\u0395\u03bb\u03bb\u03ac\u03b4\u03b1", "\u6f22\u5b57"  # Ελλάδα, 漢字
+KEY_TEXT_CUT = "only the first 16 bytes of the key text are used"
 VECTOR = "vector permute (WebAssembly SIMD)"
 # An engine without SIMD, as far as the page's choice can tell: 0xFD begins
 # every SIMD instruction, and the module it asks about has no other.
@@ -58,6 +60,9 @@ class PageCase(unittest.TestCase):
         cls.profile.cleanup()
 
     def setUp(self):
+        self.open_page()
+
+    def open_page(self):
         self.driver.get("about:blank")
         self.driver.get_log("performance")
         self.driver.get(pathlib.Path(PAGE).resolve().as_uri())
@@ -78,6 +83,17 @@ class PageCase(unittest.TestCase):
 
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
+
+    def choose_charset(self, name):
+        self.addCleanup(self.js, "localStorage.clear()")
+        self.js("document.getElementById('settings').open = true")
+        Select(self.driver.find_element(By.ID, "encoding")).select_by_visible_text(name)
+
+    def summary(self):
+        return self.js("return document.querySelector('#settings summary').textContent")
+
+    def key_text_note(self):
+        return self.js("return document.getElementById('keyTextNote').textContent")
 
     def dialog(self):
         return self.js("""const d = document.getElementById('failure');
@@ -177,6 +193,86 @@ class Form(PageCase):
         WebDriverWait(self.driver, 30).until(lambda d: d.execute_script("return document.documentElement.dataset.ready"))
         self.assertEqual(self.value("encoding"), "windows-1252")
 
+    def test_a_set_switch_carries_what_the_fields_hold(self):
+        # the set, then what Edit1 and Edit3 hold of the Greek and the CJK
+        cases = [("windows-1252", "??????", "??"), ("windows-1253", GREEK, "??"),
+                 ("CP932", "\u0395\u03bb\u03bb?\u03b4\u03b1", CJK), ("EUC-JP", GREEK, CJK)]
+        for charset, edit1, edit3 in cases:
+            with self.subTest(charset=charset):
+                self.open_page()
+                try:
+                    self.driver.execute_cdp_cmd("Input.insertText", {"text": GREEK})  # in place of the selected "Edit1"
+                    self.keys(Keys.TAB, Keys.TAB)
+                    self.driver.execute_cdp_cmd("Input.insertText", {"text": CJK})
+                    self.assertEqual([self.value("Edit1"), self.value("Edit3")], [GREEK, CJK])
+                    self.choose_charset(charset)
+                    self.assertEqual([self.value(n) for n in ("Edit1", "Edit2", "Edit3")], [edit1, "Edit2", edit3])
+                    # What Edit1 shows is what is encrypted, and comes back.
+                    self.driver.find_element(By.ID, "encrypt").click()
+                    self.driver.find_element(By.ID, "decrypt").click()
+                    self.assertFalse(self.dialog()["open"])
+                    self.assertEqual(self.value("Edit3"), edit1)
+                    self.assertEqual(self.value("Edit2"), self.js(
+                        "return textcipher.encrypt(arguments[0], {encoding: arguments[1]})", edit1, charset))
+                finally:
+                    # The next case starts in UTF-8.
+                    self.js("localStorage.clear()")
+
+    def test_the_summary_names_the_set_and_whether_a_key_text_is_set(self):
+        self.assertEqual(self.summary(), "Settings: UTF-8, no key text set")
+        self.assertEqual(self.js("return document.getElementById('keyText').placeholder"), "731")
+        self.choose_charset("windows-1252")
+        self.assertEqual(self.summary(), "Settings: windows-1252, no key text set")
+        key_text = self.driver.find_element(By.ID, "keyText")
+        empty = self.driver.find_element(By.ID, "emptyKeyText")
+        empty.click()
+        self.assertEqual(self.summary(), "Settings: windows-1252, the empty key text")
+        key_text.send_keys("hidden")
+        self.assertEqual(self.summary(), "Settings: windows-1252, a key text set")
+        self.assertNotIn("hidden", self.js("return document.getElementById('settings').innerText"))
+        key_text.send_keys(Keys.BACK_SPACE * 6)
+        self.assertEqual(self.summary(), "Settings: windows-1252, no key text set")
+        # The kept set is named with the settings closed; the key text was
+        # not kept.
+        key_text.send_keys("hidden")
+        self.driver.refresh()
+        WebDriverWait(self.driver, 30).until(lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+        self.assertFalse(self.js("return document.getElementById('settings').open"))
+        self.assertTrue(self.driver.find_element(By.CSS_SELECTOR, "#settings summary").is_displayed())
+        self.assertEqual(self.summary(), "Settings: windows-1252, no key text set")
+
+    def test_a_long_key_text_is_said_beside_its_field(self):
+        # Said in the command line's words.
+        cut = subprocess.run([LINUX_CLI, "encrypt", "t"], env=dict(os.environ, TEXTCIPHER_KEY_TEXT="k" * 17),
+                             check=True, capture_output=True, text=True).stderr
+        self.assertEqual(cut, f"textcipher-cli: {KEY_TEXT_CUT}\n")
+        self.js("document.getElementById('settings').open = true")
+        key_text = self.driver.find_element(By.ID, "keyText")
+        self.assertEqual(self.key_text_note(), "")
+        # what is typed, and whether the note is there; the key is made of bytes
+        cases = [("0123456789abcdef", ""), ("g", KEY_TEXT_CUT), (Keys.BACK_SPACE, ""),
+                 (Keys.BACK_SPACE * 16 + "\u00fc" * 9, KEY_TEXT_CUT)]
+        for typed, note in cases:
+            with self.subTest(typed=typed):
+                key_text.send_keys(typed)
+                self.assertEqual(self.key_text_note(), note)
+        # Nine bytes in windows-1252, eighteen in UTF-8.
+        self.choose_charset("windows-1252")
+        self.assertEqual(self.key_text_note(), "")
+        self.choose_charset("UTF-8")
+        self.assertEqual(self.key_text_note(), KEY_TEXT_CUT)
+        self.driver.find_element(By.ID, "emptyKeyText").click()
+        self.assertEqual(self.key_text_note(), "")
+        # On the line under the field, and what the field is described by.
+        self.assertEqual(self.js("return document.getElementById('keyText').getAttribute('aria-describedby')"),
+                         "keyTextNote")
+        key_text.send_keys("0123456789abcdefg")
+        field, note = (self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                               "return [r.left, r.right, r.top, r.bottom]", n) for n in ("keyText", "keyTextNote"))
+        self.assertTrue(self.driver.find_element(By.ID, "keyTextNote").is_displayed())
+        self.assertGreaterEqual(note[2], field[3] - 1)
+        self.assertLess(note[2], field[3] + 8)
+
     def test_accessible_names(self):
         names = self.js("return [...document.querySelectorAll('.form input, .form button')]"
                         ".map((e) => [e.id, e.getAttribute('aria-label')])")
@@ -252,25 +348,39 @@ class Api(PageCase):
                          r"^textcipher \d+\.\d+\.\d+, AES-128 block routines: " + re.escape(expected) + "$")
 
     def test_against_the_linux_build(self):
-        # text, key text, character set, and what decrypting shows
-        cases = [("Hello", "731", "", "Hello"), ("", "731", "", ""),
-                 ("Gr\u00fc\u00dfe \u20ac", "Schl\u00fcssel", "", "Gr\u00fc\u00dfe \u20ac"),
-                 ("Gr\u00fc\u00dfe \u20ac", "731", "windows-1252", "Gr\u00fc\u00dfe \u20ac"),
-                 ("a\u6f22b", "", "windows-1252", "a?b"),
-                 ("x" * 1000, "k", "", "x" * 1000), ("\U0001F600", "731", "", "\U0001F600")]
-        for text, key_text, encoding, decrypted in cases:
+        # text, key text, character set
+        cases = [("Hello", "731", ""), ("", "731", ""),
+                 ("Gr\u00fc\u00dfe \u20ac", "Schl\u00fcssel", ""),
+                 ("Gr\u00fc\u00dfe \u20ac", "731", "windows-1252"), ("a?b", "", "windows-1252"),
+                 ("x" * 1000, "k", ""), ("\U0001F600", "731", "")]
+        for text, key_text, encoding in cases:
             with self.subTest(text=text[:20], key_text=key_text, encoding=encoding):
                 environment = dict(os.environ, TEXTCIPHER_KEY_TEXT=key_text, TEXTCIPHER_ENCODING=encoding)
-                # The command line refuses a character the set lacks where the
-                # page encrypts it as "?": it is given what the page shows.
-                linux = subprocess.run([LINUX_CLI, "encrypt", decrypted], env=environment, check=True,
+                linux = subprocess.run([LINUX_CLI, "encrypt", text], env=environment, check=True,
                                        capture_output=True, text=True).stdout.strip()
                 options = {"keyText": key_text, "encoding": encoding or "UTF-8"}
                 self.assertEqual(self.js("return textcipher.encrypt(arguments[0], arguments[1])", text, options),
                                  linux)
                 self.assertEqual(self.js("return textcipher.decrypt(arguments[0], arguments[1])", linux, options),
-                                 decrypted)
+                                 text)
         self.assertEqual(self.js("return textcipher.encrypt('Hello')"), HELLO)
+
+    def test_refuses_what_the_set_cannot_carry_as_the_command_line_does(self):
+        # command, text, key text, character set: refused by both, or taken alike
+        cases = [("encrypt", GREEK, "731", "windows-1252"), ("encrypt", "a" + CJK, "731", "ISO-8859-1"),
+                 ("encrypt", "Hello", GREEK, "windows-1252"), ("decrypt", HELLO, CJK, "windows-1253"),
+                 ("encrypt", "Hello", CJK, "UTF-8"), ("encrypt", GREEK, GREEK, "windows-1253")]
+        for command, text, key_text, encoding in cases:
+            with self.subTest(command=command, text=text, key_text=key_text, encoding=encoding):
+                run = subprocess.run([LINUX_CLI, command, text], capture_output=True, text=True,
+                                     env=dict(os.environ, TEXTCIPHER_KEY_TEXT=key_text, TEXTCIPHER_ENCODING=encoding))
+                # "textcipher-cli: 1: " before a text's refusal, "textcipher-cli: " before a key text's
+                linux = re.sub(r"^textcipher-cli: (1: )?", "", run.stderr.strip()) or run.stdout.strip()
+                page = self.js("try { return textcipher[arguments[0]](arguments[1], arguments[2]); }"
+                               " catch (e) { return e.message; }",
+                               command, text, {"keyText": key_text, "encoding": encoding})
+                self.assertEqual(page, linux)
+                self.assertEqual(run.returncode != 0, "cannot carry" in page)
 
     def test_failures_throw_errors_with_the_message(self):
         for ciphertext, message in (("12G4", "'0xG4' is not a valid integer value"),

@@ -13,6 +13,7 @@
 #include "settings/Charset.h"
 #include "settings/FailureText.h"
 #include "settings/KeyText.h"
+#include "settings/NotCarried.h"
 #include "text/DigitStream.h"
 #include "text/TextRoutines.h"
 
@@ -275,21 +276,12 @@ std::span<char> WithoutBlanksAround(std::span<char> text)
     return text;
 }
 
-// Why utf8 could not be taken whole into charset: broken UTF-8, or a
-// character the set lacks.
-std::string NotCarried(std::string_view what, std::string_view utf8, const TCharset& charset)
-{
-    if (!IsWellFormedUtf8(utf8))
-        return std::string(what) + " is not valid UTF-8";
-    return std::string(what) + " has characters that \"" + charset.Name() + "\" cannot carry";
-}
-
 // The key text in the character set the texts are encrypted in. Refused
 // where anything would be lost: its key would not be the one the user typed.
 std::string KeyTextIn(const TCharset& charset, std::string keyText)
 {
     std::optional<std::string> converted = charset.FromUtf8Exactly(keyText);
-    const std::string refusal = converted ? std::string() : NotCarried("the key text", keyText, charset);
+    const std::string refusal = converted ? std::string() : KeyTextNotCarried(keyText, charset);
     platform::SecureWipe(keyText.data(), keyText.size());
     if (!converted)
         throw EUsageError(refusal);
@@ -365,7 +357,7 @@ private:
             if (command_ == TCommand::Encrypt) {
                 std::optional<std::string> carried = charset_.FromUtf8Exactly(utf8);
                 if (!carried)
-                    throw EInputError(NotCarried("the text", utf8, charset_));
+                    throw EInputError(TextNotCarried(utf8, charset_));
                 converted = *std::move(carried);
             } else {
                 converted = charset_.FromUtf8(utf8);
@@ -444,8 +436,8 @@ int Run(std::span<const std::string> arguments, int input, int output, std::ostr
     Validate(options);
     TCharset charset = CharsetSetting();
     std::string keyText = KeyTextIn(charset, ReadKeyText(options, input));
-    if (keyText.size() > AESCipher::TKey128{}.size())
-        err << ProgramName << ": only the first 16 bytes of the key text are used\n";
+    if (IsKeyTextCut(keyText))
+        err << ProgramName << ": " << KeyTextCutMessage << '\n';
     // Typed lines are answered at once; from a pipe, results go out in large
     // pieces.
     TRunner runner(options, std::move(charset), keyText, out, err, IsTerminal(input));

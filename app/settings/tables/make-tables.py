@@ -3,7 +3,7 @@
 sets otherwise than glibc (WebAssembly): each set's bytes and characters as
 the host's glibc iconv converts them, asked of it one sequence at a time,
 and the names glibc knows, with whether each holds ASCII as itself.
-Usage: make-tables.py GCONV_MODULES_DIR OUT"""
+Usage: make-tables.py GCONV_MODULES_DIR PAGE_CHARSETS OUT"""
 import ctypes
 import glob
 import os
@@ -18,12 +18,10 @@ libc.iconv.argtypes = [ctypes.c_void_p] + [ctypes.c_void_p] * 4
 libc.iconv_close.argtypes = [ctypes.c_void_p]
 FAILED = ctypes.c_size_t(-1).value
 
-# The sets carried, by the name glibc's tables give them: those the page
-# offers, ASCII and GB18030. ISO-2022-JP is made from EUC-JP's two-byte
-# part, and UTF-8 needs none.
-SINGLE_BYTE = ["ANSI_X3.4-1968"] + [f"CP{n}" for n in range(1250, 1259)] + [
-    f"ISO-8859-{n}" for n in (1, 2, 5, 7, 15)] + ["KOI8-R"]
-MULTI_BYTE = ["CP932", "EUC-JP", "GB18030"]
+# The sets carried beside those the page offers (PAGE_CHARSETS, by the names
+# the page gives them), by the name glibc's tables give them. ISO-2022-JP is
+# made from EUC-JP's two-byte part, and UTF-8 needs none.
+FIRST, LAST = ["ANSI_X3.4-1968"], ["GB18030"]
 # Sets whose four-byte sequences are numbered in order (GB18030): read by
 # runs of numbers and characters in the Basic Multilingual Plane, and as
 # U+10000 onwards from 0x90 0x30 0x81 0x30.
@@ -251,12 +249,14 @@ def exceptions(decoded, encoded, runs):
 
 
 def main():
-    directory, out = sys.argv[1:]
+    directory, page_charsets, out = sys.argv[1:]
     aliases, modules = names(directory)
+    offered = [line.strip().upper() for line in open(page_charsets, encoding="ascii")
+               if line.strip() and not line.startswith("#")]
     lines = ["// Written by make-tables.py from the host's glibc iconv; not to be edited.", "",
              "namespace textcipher::tables {", ""]
     carried = []
-    for name in SINGLE_BYTE + MULTI_BYTE:
+    for name in FIRST + [aliases.get(name, name) for name in offered] + LAST:
         decoded = decode_table(name, 2 if name in FOUR_BYTE else 3)
         encoded = encode_table(name, decoded)
         runs = four_byte_runs(name) if name in FOUR_BYTE else []

@@ -13,11 +13,12 @@ Module['textOf'] = (() => {
 Module['api'] = (() => {
   const call = (routine, text, options = {}) => {
     // The key text goes in as UTF-8 bytes, which the module copies and
-    // wipes, and these are zeroed after the call.
-    const keyText = new TextEncoder().encode(options.keyText === undefined ? '731' : String(options.keyText));
+    // wipes, and these are zeroed after the call; null gives the module's
+    // default key text.
+    const keyText = options.keyText === undefined ? null : new TextEncoder().encode(String(options.keyText));
     const encoding = options.encoding === undefined ? '' : String(options.encoding);
     const result = Module[routine](String(text), keyText, encoding);
-    keyText.fill(0);
+    if (keyText !== null) keyText.fill(0);
     if ('error' in result) throw new Error(result.error);
     return result.text;
   };

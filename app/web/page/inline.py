@@ -3,20 +3,23 @@
 at the top), the styles, the module's script, both modules' WebAssembly
 (compressed, in base64: the SIMD module whole, the scalar one as its
 difference from it, see delta.py), the test for SIMD and the page's script
-into the page, the script's hash into its Content-Security-Policy and the
-version into its text, so that the page is one file that runs no other
-script. The two modules' scripts differ only in the name of their .wasm,
+into the page, the script's hash into its Content-Security-Policy, the
+version into its text and the character sets it offers beside UTF-8
+(CHARSETS, a name a line) into its settings, so that the page is one file
+that runs no other script. The two modules' scripts differ only in the name of their .wasm,
 which the page does not load, so it carries one.
-Usage: inline.py TEMPLATE NOTICE CSS SIMD_JS SIMD_WASM SCALAR_JS SCALAR_WASM SIMD_TEST_JS PAGE_JS VERSION OUT"""
+Usage: inline.py TEMPLATE NOTICE CSS SIMD_JS SIMD_WASM SCALAR_JS SCALAR_WASM SIMD_TEST_JS PAGE_JS CHARSETS VERSION
+       OUT"""
 import base64
 import gzip
 import hashlib
 import os
+import re
 import sys
 
 import delta
 
-template, notice, css, simd_js, simd_wasm, scalar_js, scalar_wasm, simd_test, page, version, out = sys.argv[1:]
+template, notice, css, simd_js, simd_wasm, scalar_js, scalar_wasm, simd_test, page, charsets, version, out = sys.argv[1:]
 read = lambda path: open(path, encoding="utf-8").read()
 packed = lambda data: base64.b64encode(gzip.compress(data, 9, mtime=0)).decode("ascii")
 
@@ -31,11 +34,16 @@ script = (module + "\nconst textcipherSimdWasm = \"" + packed(simd) + "\";\ncons
           + packed(difference) + "\";\n" + read(simd_test) + read(page))
 if "</script" in script.lower():
     sys.exit("inline.py: the script would end the page's <script> early")
+names = [line.strip() for line in open(charsets, encoding="ascii") if line.strip() and not line.startswith("#")]
+if not names or not all(re.fullmatch(r"[A-Za-z0-9_.:-]+", name) for name in names):
+    sys.exit("inline.py: a character set's name is not one the page can carry as it is")
+options = "\n".join(f"<option>{name}</option>" for name in names)
 digest = base64.b64encode(hashlib.sha256(script.encode("utf-8")).digest()).decode("ascii")
 html = read(template)
 if "--" in read(notice):
     sys.exit("inline.py: the notice would end its comment early")
-for mark, value in (("@NOTICE@", read(notice).rstrip("\n")), ("@STYLE@", read(css)), ("@SCRIPT_HASH@", digest), ("@VERSION@", version), ("@SCRIPT@", script)):
+for mark, value in (("@NOTICE@", read(notice).rstrip("\n")), ("@STYLE@", read(css)), ("@SCRIPT_HASH@", digest), ("@VERSION@", version),
+                    ("@CHARSETS@", options), ("@SCRIPT@", script)):
     if html.count(mark) != 1:
         sys.exit(f"inline.py: {mark} must be in the template once")
     html = html.replace(mark, value)

@@ -1,5 +1,6 @@
 // The page's part of the host: the toolkit's event loop, reporting clicks,
-// text entering a field and the viewport to the host, and the settings.
+// text entering a field, the settings area's changes and the viewport to
+// the host, which does the rest.
 const unpacked = (base64) => {
   const packed = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
   const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
@@ -49,22 +50,32 @@ wasm.then((wasmBinary) => textcipherModule({ wasmBinary }).ready).then((module) 
     if (dialog.returnFocus) dialog.returnFocus.focus();
     dialog.returnFocus = null;
   });
-  const page = new module.Page(decodeURIComponent(location.pathname), panel, dialog);
+  const settings = document.getElementById('settings');
+  const page = new module.Page(decodeURIComponent(location.pathname), panel, dialog, settings);
   document.title = page.title();
 
   const keyText = document.getElementById('keyText');
   const emptyKeyText = document.getElementById('emptyKeyText');
-  // null: no key text set, so the default; else its UTF-8, which the host
-  // copies and wipes after the click. The key text is never stored.
-  const keyTextSetting = () => (emptyKeyText.checked ? new Uint8Array(0)
-    : keyText.value === '' ? null : new TextEncoder().encode(keyText.value));
-  keyText.addEventListener('input', () => { if (keyText.value !== '') emptyKeyText.checked = false; });
-  for (const button of panel.querySelectorAll('.form button')) {
-    button.addEventListener('click', () => {
-      const setting = keyTextSetting();
-      page.click(button.id, setting);
+  // Hands the host the key text for one call: null when none is set, so
+  // the default; else its UTF-8, which the host copies and wipes, and which
+  // is zeroed here after the call. The key text is never stored.
+  const withKeyText = (call) => {
+    const setting = emptyKeyText.checked ? new Uint8Array(0)
+      : keyText.value === '' ? null : new TextEncoder().encode(keyText.value);
+    try {
+      return call(setting);
+    } finally {
       if (setting !== null) setting.fill(0);
-    });
+    }
+  };
+  const showSettings = () => withKeyText((setting) => page.showSettings(setting));
+  keyText.addEventListener('input', () => {
+    if (keyText.value !== '') emptyKeyText.checked = false;
+    showSettings();
+  });
+  emptyKeyText.addEventListener('change', showSettings);
+  for (const button of panel.querySelectorAll('.form button')) {
+    button.addEventListener('click', () => withKeyText((setting) => page.click(button.id, setting)));
   }
   for (const edit of panel.querySelectorAll('.form input')) {
     edit.addEventListener('input', () => {
@@ -82,11 +93,12 @@ wasm.then((wasmBinary) => textcipherModule({ wasmBinary }).ready).then((module) 
   const remembered = (() => { try { return localStorage.getItem('textcipher.encoding'); } catch { return null; } })();
   if (remembered !== null && [...encoding.options].some((option) => option.value === remembered)) {
     encoding.value = remembered;
-    if (!page.setCharset(remembered)) encoding.value = '';
+    if (!withKeyText((setting) => page.setCharset(remembered, setting))) encoding.value = '';
   }
+  showSettings();
   let taken = encoding.value;
   encoding.addEventListener('change', () => {
-    if (!page.setCharset(encoding.value)) {
+    if (!withKeyText((setting) => page.setCharset(encoding.value, setting))) {
       encoding.value = taken;
       return;
     }

@@ -3,6 +3,7 @@
 #include "platform/Wipe.h"
 #include "settings/FailureText.h"
 #include "settings/KeyText.h"
+#include "text/TextRoutines.h"
 
 namespace textcipher::web {
 
@@ -15,14 +16,17 @@ void CopyBytes(const val& bytes, std::string& room)
         .call<void>("set", bytes);
 }
 
-TApplication::TApplication(std::string title, val dialog)
+TApplication::TApplication(std::string title, val dialog, val settings)
     : title_(std::move(title)),
       dialog_(std::move(dialog)),
       caption_(dialog_.call<val>("querySelector", std::string(".dialog-caption"))),
       text_(dialog_.call<val>("querySelector", std::string(".dialog-text"))),
-      ok_(dialog_.call<val>("querySelector", std::string("button")))
+      ok_(dialog_.call<val>("querySelector", std::string("button"))),
+      summary_(settings.call<val>("querySelector", std::string("summary"))),
+      keyTextNote_(settings.call<val>("querySelector", std::string("#keyTextNote")))
 {
     caption_.set("textContent", title_);
+    settings.call<val>("querySelector", std::string("#keyText")).set("placeholder", std::string(DefaultKeyText));
 }
 
 bool TApplication::SetCharset(const std::string& name)
@@ -55,6 +59,16 @@ void TApplication::ForgetKeyText() noexcept
 std::string TApplication::KeyText(const TCharset& charset) const
 {
     return charset.FromUtf8(hasKeyText_ ? std::string_view(keyText_) : DefaultKeyText);
+}
+
+void TApplication::ShowSettings()
+{
+    const char* keyText = !hasKeyText_ ? "no key text set" : keyText_.empty() ? "the empty key text" : "a key text set";
+    summary_.set("textContent",
+                 "Settings: " + (charset_.IsUtf8() ? std::string("UTF-8") : charset_.Name()) + ", " + keyText);
+    // Its bytes in the set are what make the key.
+    const platform::WipedText key(KeyText(charset_));
+    keyTextNote_.set("textContent", std::string(IsKeyTextCut(key.text) ? KeyTextCutMessage : ""));
 }
 
 void TApplication::ShowException(std::string_view message)

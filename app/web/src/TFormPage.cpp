@@ -164,6 +164,15 @@ std::string TFormPage::Carried(const std::string& utf8) const
     return CarriedText(utf8, charset_);
 }
 
+void TFormPage::CarryFields()
+{
+    for (TEdit& edit : edits_) {
+        const std::string text = edit.Utf8Text();
+        if (Carried(text) != text)
+            edit.SetUtf8Text(text);
+    }
+}
+
 void TFormPage::Place(int viewportWidth, int viewportHeight) const
 {
     const TRect& outer = description_.bounds;

@@ -14,11 +14,20 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace textcipher {
 
 // The cipher key of a key text: its first 16 bytes, zero-filled up to 16.
 AESCipher::TKey128 MakeCipherKey(std::string_view keyText);
+
+// Whether MakeCipherKey leaves bytes of keyText out, and what a user is told
+// then, since those bytes make no difference.
+constexpr bool IsKeyTextCut(std::string_view keyText)
+{
+    return keyText.size() > std::tuple_size_v<AESCipher::TKey128>;
+}
+inline constexpr std::string_view KeyTextCutMessage = "only the first 16 bytes of the key text are used";
 
 // The ciphertext text of text under keyText: 8 + 32 * ceil(n / 16) digits
 // for a text of n bytes.

@@ -1,7 +1,8 @@
 #pragma once
 
 // The page's application object: its title, its character set and key text
-// (the settings area's choices) and the presentation of failures.
+// (the settings area's choices), what the settings area shows of them, and
+// the presentation of failures.
 
 #include "form/Form.h"
 #include "settings/Charset.h"
@@ -19,8 +20,9 @@ void CopyBytes(const emscripten::val& bytes, std::string& room);
 
 class TApplication final : public TFormApplication {
 public:
-    // dialog is the page's <dialog> for failures.
-    TApplication(std::string title, emscripten::val dialog);
+    // dialog is the page's <dialog> for failures, settings its settings
+    // area, whose key text field is given DefaultKeyText as its placeholder.
+    TApplication(std::string title, emscripten::val dialog, emscripten::val settings);
     ~TApplication() { ForgetKeyText(); }
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
@@ -40,6 +42,11 @@ public:
     void ForgetKeyText() noexcept;
     std::string KeyText(const TCharset& charset) const override;
 
+    // The settings area's summary line (the set in use, and whether a key
+    // text is set, never the key text) and, beside the key text field, that
+    // only its first 16 bytes in the set make the key where it is longer.
+    void ShowSettings();
+
     // The default presentation of a failure: the page's modal dialog,
     // captioned with the title, the message (bytes in the character set)
     // with a period by platform::MessageWithPeriod, its OK button focused;
@@ -52,6 +59,8 @@ private:
     emscripten::val caption_;
     emscripten::val text_;
     emscripten::val ok_;
+    emscripten::val summary_;
+    emscripten::val keyTextNote_;
     TCharset charset_;
     std::string keyText_;
     bool hasKeyText_ = false;

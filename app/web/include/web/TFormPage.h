@@ -69,6 +69,9 @@ public:
     void Click(const std::string& button) noexcept;
     // What an edit holds of the text that entered it: see CarriedText.
     std::string Carried(const std::string& utf8) const;
+    // Puts what each field holds through Carried again, once the character
+    // set has changed; a field whose text stays the same is left alone.
+    void CarryFields();
     // Places the panel inside a viewport of that size (PlaceInside), scaled
     // down to its width where it is narrower than the form.
     void Place(int viewportWidth, int viewportHeight) const;

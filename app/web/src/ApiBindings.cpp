@@ -1,17 +1,16 @@
-// What the page's script and other scripts reach: the page with its form,
-// and the module API. Nothing is thrown across to JavaScript: a failure of
-// the API comes back as {error: message}, which the script throws as an
-// Error.
+// The module API, which the page's script hands to other scripts and Node
+// reaches as the module's api (api.js). Nothing is thrown across to
+// JavaScript: a failure comes back as {error: message}, which the script
+// throws as an Error.
 
 #include "cipher/AESCipher.h"
-#include "form/Application.h"
 #include "platform/Exceptions.h"
 #include "platform/Wipe.h"
 #include "settings/Charset.h"
+#include "settings/KeyText.h"
+#include "settings/NotCarried.h"
 #include "text/TextRoutines.h"
 #include "web/TApplication.h"
-#include "web/TFormPage.h"
-#include "window/TForm1.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -25,61 +24,6 @@ namespace textcipher::web {
 namespace {
 
 using emscripten::val;
-
-std::string LowerCase(std::string_view utf8)
-{
-    return val(std::string(utf8)).call<std::string>("toLowerCase");
-}
-
-// The title by the shared rule from the page's file name; a page served as
-// a folder's index has none, and is textcipher.
-std::string PageTitle(const std::string& path)
-{
-    const std::string title = ApplicationTitle(path, "/", LowerCase);
-    return title.empty() ? "textcipher" : title;
-}
-
-// The settings area's key text while one click runs, wiped when it ends.
-class TKeyTextForClick final {
-public:
-    TKeyTextForClick(TApplication& application, const val& keyText) : application_(application)
-    {
-        application_.SetKeyText(keyText);
-    }
-    ~TKeyTextForClick() { application_.ForgetKeyText(); }
-    TKeyTextForClick(const TKeyTextForClick&) = delete;
-    TKeyTextForClick& operator=(const TKeyTextForClick&) = delete;
-
-private:
-    TApplication& application_;
-};
-
-// The page: the application and its main form on the given panel.
-class TPage final {
-public:
-    TPage(const std::string& path, val panel, val dialog)
-        : application_(PageTitle(path), std::move(dialog)), form_(application_, std::move(panel))
-    {
-    }
-
-    std::string Title() const { return application_.Title(); }
-
-    // keyText is the settings area's (see TApplication::SetKeyText), for
-    // this click only.
-    void Click(const std::string& button, const val& keyText)
-    {
-        const TKeyTextForClick scope(application_, keyText);
-        form_.Click(button);
-    }
-
-    std::string Carried(const std::string& utf8) const { return form_.Carried(utf8); }
-    void Place(int width, int height) const { form_.Place(width, height); }
-    bool SetCharset(const std::string& name) { return application_.SetCharset(name); }
-
-private:
-    TApplication application_;
-    TWebForm<TForm1> form_;
-};
 
 TCharset ApiCharset(const std::string& encoding)
 {
@@ -112,13 +56,32 @@ val Result(const std::string& encoding, TResultBytes bytes, Call&& call)
     return result;
 }
 
-// keyText is the UTF-8 of the key text, a Uint8Array: held in a room of
-// ours and wiped, as the converted key text is.
+// keyText is null for the default key text, else its UTF-8, a Uint8Array:
+// held in a room of ours and wiped, as the converted key text is. Refused as
+// the command line refuses it where the set cannot carry it whole, since its
+// key would not be the one given.
 platform::WipedText ApiKeyText(const val& keyText, const TCharset& charset)
 {
-    platform::WipedText utf8(std::string{});
-    CopyBytes(keyText, utf8.text);
-    return platform::WipedText(charset.FromUtf8(utf8.text));
+    platform::WipedText utf8(std::string(keyText.isNull() ? DefaultKeyText : std::string_view()));
+    if (!keyText.isNull())
+        CopyBytes(keyText, utf8.text);
+    std::optional<std::string> converted = charset.FromUtf8Exactly(utf8.text);
+    if (!converted)
+        throw platform::Exception(KeyTextNotCarried(utf8.text, charset));
+    return platform::WipedText(*std::move(converted));
+}
+
+// A text to encrypt in the set, whole, or refused as the command line
+// refuses it: a "?" for what the set lacks would be encrypted as if it had
+// been given. In UTF-8 it is handed over as it is.
+std::string TextIn(std::string utf8, const TCharset& charset)
+{
+    if (charset.IsUtf8())
+        return utf8;
+    std::optional<std::string> converted = charset.FromUtf8Exactly(utf8);
+    if (!converted)
+        throw platform::Exception(TextNotCarried(utf8, charset));
+    return *std::move(converted);
 }
 
 // Writes UTF-8 of text from its unit `read` on into room[written, end) by
@@ -157,7 +120,7 @@ val Encrypt(const val& text, const val& keyText, const std::string& encoding)
     // A ciphertext text is hex digits.
     return Result(encoding, TResultBytes::Ascii, [&](const TCharset& charset) {
         const platform::WipedText key = ApiKeyText(keyText, charset);
-        return EncryptTextToHex(charset.FromUtf8(Bytes(text)), key.text);
+        return EncryptTextToHex(TextIn(Bytes(text), charset), key.text);
     });
 }
 
@@ -176,15 +139,8 @@ std::string Implementation()
 
 }  // namespace
 
-EMSCRIPTEN_BINDINGS(textcipher)
+EMSCRIPTEN_BINDINGS(textcipher_api)
 {
-    emscripten::class_<TPage>("Page")
-        .constructor<const std::string&, val, val>()
-        .function("title", &TPage::Title)
-        .function("click", &TPage::Click)
-        .function("carried", &TPage::Carried)
-        .function("place", &TPage::Place)
-        .function("setCharset", &TPage::SetCharset);
     emscripten::function("encrypt", &Encrypt);
     emscripten::function("decrypt", &Decrypt);
     emscripten::function("implementation", &Implementation);

@@ -1,0 +1,108 @@
+// What the page's script reaches: the page with its form and its settings
+// area. The script reports the page's events here and nothing is thrown
+// back: a click's failure ends in the page's dialog.
+
+#include "form/Application.h"
+#include "web/TApplication.h"
+#include "web/TFormPage.h"
+#include "window/TForm1.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <utility>
+
+namespace textcipher::web {
+
+namespace {
+
+using emscripten::val;
+
+std::string LowerCase(std::string_view utf8)
+{
+    return val(std::string(utf8)).call<std::string>("toLowerCase");
+}
+
+// The title by the shared rule from the page's file name; a page served as
+// a folder's index has none, and is textcipher.
+std::string PageTitle(const std::string& path)
+{
+    const std::string title = ApplicationTitle(path, "/", LowerCase);
+    return title.empty() ? "textcipher" : title;
+}
+
+// The settings area's key text while one call runs, wiped when it ends.
+class TKeyTextForCall final {
+public:
+    TKeyTextForCall(TApplication& application, const val& keyText) : application_(application)
+    {
+        application_.SetKeyText(keyText);
+    }
+    ~TKeyTextForCall() { application_.ForgetKeyText(); }
+    TKeyTextForCall(const TKeyTextForCall&) = delete;
+    TKeyTextForCall& operator=(const TKeyTextForCall&) = delete;
+
+private:
+    TApplication& application_;
+};
+
+// The page: the application and its main form on the given panel. Each
+// keyText is the settings area's as it stands (see
+// TApplication::SetKeyText), for that call only.
+class TPage final {
+public:
+    TPage(const std::string& path, val panel, val dialog, val settings)
+        : application_(PageTitle(path), std::move(dialog), std::move(settings)), form_(application_, std::move(panel))
+    {
+    }
+
+    std::string Title() const { return application_.Title(); }
+
+    void Click(const std::string& button, const val& keyText)
+    {
+        const TKeyTextForCall scope(application_, keyText);
+        form_.Click(button);
+    }
+
+    std::string Carried(const std::string& utf8) const { return form_.Carried(utf8); }
+    void Place(int width, int height) const { form_.Place(width, height); }
+
+    // The fields hold at once what the new set carries of their texts, as
+    // if they had entered under it, so that what they show is what is
+    // encrypted. Whether the set was taken.
+    bool SetCharset(const std::string& name, const val& keyText)
+    {
+        const TKeyTextForCall scope(application_, keyText);
+        if (!application_.SetCharset(name))
+            return false;
+        form_.CarryFields();
+        application_.ShowSettings();
+        return true;
+    }
+
+    void ShowSettings(const val& keyText)
+    {
+        const TKeyTextForCall scope(application_, keyText);
+        application_.ShowSettings();
+    }
+
+private:
+    TApplication application_;
+    TWebForm<TForm1> form_;
+};
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(textcipher_page)
+{
+    emscripten::class_<TPage>("Page")
+        .constructor<const std::string&, val, val, val>()
+        .function("title", &TPage::Title)
+        .function("click", &TPage::Click)
+        .function("carried", &TPage::Carried)
+        .function("place", &TPage::Place)
+        .function("setCharset", &TPage::SetCharset)
+        .function("showSettings", &TPage::ShowSettings);
+}
+
+}  // namespace textcipher::web
