@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace AESCipher {
 
@@ -70,7 +71,8 @@ template <class Encrypt, class Group>
 [[gnu::noinline]] void EncryptBlocks(platform::TStream& source, std::int64_t remaining, platform::TStream& destination,
                                      Encrypt encrypt, Group group)
 {
-    remaining = InGroups(source, remaining, destination, group);
+    if constexpr (!std::is_null_pointer_v<Group>)
+        remaining = InGroups(source, remaining, destination, group);
     TBlock128 input;
     TBlock128 output;
     for (; remaining >= 16; remaining -= 16) {
@@ -91,7 +93,8 @@ template <class Decrypt, class Group>
 [[gnu::noinline]] void DecryptBlocks(platform::TStream& source, std::int64_t remaining, platform::TStream& destination,
                                      Decrypt decrypt, Group group)
 {
-    remaining = InGroups(source, remaining, destination, group);
+    if constexpr (!std::is_null_pointer_v<Group>)
+        remaining = InGroups(source, remaining, destination, group);
     TBlock128 input;
     TBlock128 output;
     for (; remaining >= 16; remaining -= 16) {
@@ -103,18 +106,14 @@ template <class Decrypt, class Group>
 
 // Gives blocks the path's routine of one direction for one block, and for a
 // group where the path has one: on the schedule, or on the path's own round
-// keys, made here once for the call and wiped when it ends. Without a group
-// routine a group goes block by block.
+// keys, made here once for the call and wiped when it ends. A path without
+// a group routine gets nullptr for it and goes block by block.
 template <class Blocks>
 void WithBlockRoutine(const paths::BlockRoutines& path, bool encrypt, const TKeySchedule128& schedule, Blocks blocks)
 {
     if (path.own == nullptr) {
         const paths::BlockRoutine routine = encrypt ? path.encrypt : path.decrypt;
-        const auto one = [&](const TBlock128& input, TBlock128& output) { routine(input, schedule, output); };
-        blocks(one, [&](const paths::TBlockGroup& input, paths::TBlockGroup& output) {
-            for (int b = 0; b < paths::GroupBlocks; ++b)
-                one(input[b], output[b]);
-        });
+        blocks([&](const TBlock128& input, TBlock128& output) { routine(input, schedule, output); }, nullptr);
         return;
     }
     platform::Wiped<paths::TPathKeys> keys;
