@@ -179,6 +179,35 @@ void BM_Stream(benchmark::State& state)
     report.Finish(StreamBytes);
 }
 
+// EncryptStreamECB and DecryptStreamECB on 1 MiB string streams through one
+// path: blocks in groups where the path has a group routine.
+template <bool Encrypt>
+void BM_StreamPath(benchmark::State& state, const char* name)
+{
+    const paths::BlockRoutines* routines = Path(name);
+    if (routines == nullptr) {
+        state.SkipWithError("this processor cannot run the path");
+        return;
+    }
+    TKeySchedule128 schedule;
+    routines->expand(BenchmarkKey, schedule);
+    if (!Encrypt)
+        ConvertToDecryptionKey(schedule);
+    platform::TStringStream source(RandomBytes(StreamBytes, 2));
+    platform::TStringStream destination(std::string(StreamBytes, '\0'));
+    Report report(state);
+    for (auto _ : state) {
+        source.SetPosition(0);
+        destination.SetPosition(0);
+        if (Encrypt)
+            paths::EncryptStreamECB(*routines, source, 0, schedule, destination);
+        else
+            paths::DecryptStreamECB(*routines, source, 0, schedule, destination);
+        benchmark::DoNotOptimize(destination.DataString().data());
+    }
+    report.Finish(StreamBytes);
+}
+
 void BM_EncryptTextToHex(benchmark::State& state)
 {
     const auto size = static_cast<std::size_t>(state.range(0));
@@ -408,6 +437,8 @@ bool Built(std::string_view name)
         const std::string suffix = std::string("_") + label;
         benchmark::RegisterBenchmark(("BM_EncryptBlock" + suffix).c_str(), BM_Block<true>, name);
         benchmark::RegisterBenchmark(("BM_DecryptBlock" + suffix).c_str(), BM_Block<false>, name);
+        benchmark::RegisterBenchmark(("BM_EncryptStream" + suffix).c_str(), BM_StreamPath<true>, name);
+        benchmark::RegisterBenchmark(("BM_DecryptStream" + suffix).c_str(), BM_StreamPath<false>, name);
         benchmark::RegisterBenchmark(("BM_ExpandEncryptionKey" + suffix).c_str(), BM_ExpandPath, name, false);
         benchmark::RegisterBenchmark(("BM_ExpandDecryptionKey" + suffix).c_str(), BM_ExpandPath, name, true);
     }

@@ -24,11 +24,20 @@ struct alignas(16) TPathKeys {
 using KeyPreparation = void (*)(const TKeySchedule128& schedule, TPathKeys& keys);
 using PreparedBlockRoutine = void (*)(const TBlock128& input, const TPathKeys& keys, TBlock128& output);
 
+// Blocks taken side by side: a block alone waits on each step of each round
+// in turn, four give the core independent work to overlap.
+inline constexpr int GroupBlocks = 4;
+using TBlockGroup = std::array<TBlock128, GroupBlocks>;
+using PreparedGroupRoutine = void (*)(const TBlockGroup& input, const TPathKeys& keys, TBlockGroup& output);
+
 struct OwnKeyRoutines {
     KeyPreparation prepareEncryption;  // from an encryption schedule
     KeyPreparation prepareDecryption;  // from a decryption schedule
     PreparedBlockRoutine encrypt;
     PreparedBlockRoutine decrypt;
+    // The same on a group of blocks, each as the routine of one gives it.
+    PreparedGroupRoutine encryptGroup;
+    PreparedGroupRoutine decryptGroup;
 };
 
 struct BlockRoutines {

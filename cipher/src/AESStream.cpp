@@ -2,10 +2,12 @@
 
 #include "AESBlockPaths.h"
 
+#include "platform/Stream.h"
 #include "platform/Wipe.h"
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace AESCipher {
 
@@ -35,14 +37,42 @@ void WriteBlock(platform::TStream& destination, const TBlock128& block)
         throw platform::EStreamError(StreamWriteErrorMessage);
 }
 
+// The whole groups of blocks at the front of remaining, each by
+// group(input, output), where source and destination are two string
+// streams; returns what is left. A string stream at a position of its own
+// reads in full the bytes it holds and writes in full, so reading a group
+// before writing any of it leaves both streams as the block-by-block loop
+// does; other streams may fall short anywhere and go block by block.
+template <class Group>
+std::int64_t InGroups(platform::TStream& source, std::int64_t remaining, platform::TStream& destination, Group group)
+{
+    const auto* from = dynamic_cast<const platform::TStringStream*>(&source);
+    const auto* to = dynamic_cast<const platform::TStringStream*>(&destination);
+    if (from == nullptr || to == nullptr || from == to || from->Position() < 0 || to->Position() < 0)
+        return remaining;
+    constexpr std::int64_t groupBytes = 16 * paths::GroupBlocks;
+    paths::TBlockGroup input;
+    paths::TBlockGroup output;
+    for (; remaining >= groupBytes; remaining -= groupBytes) {
+        for (TBlock128& block : input)
+            ReadBlock(source, block, 16);
+        group(input, output);
+        for (const TBlock128& block : output)
+            WriteBlock(destination, block);
+    }
+    return remaining;
+}
+
 // The blocks of one call, each by encrypt(input, output). Not inlined into
 // a caller that wipes round keys when it ends: in WebAssembly, where an
 // exception passes through JavaScript, every call that may throw inside such
 // a scope goes through a JavaScript wrapper, three a block.
-template <class Encrypt>
+template <class Encrypt, class Group>
 [[gnu::noinline]] void EncryptBlocks(platform::TStream& source, std::int64_t remaining, platform::TStream& destination,
-                                     Encrypt encrypt)
+                                     Encrypt encrypt, Group group)
 {
+    if constexpr (!std::is_null_pointer_v<Group>)
+        remaining = InGroups(source, remaining, destination, group);
     TBlock128 input;
     TBlock128 output;
     for (; remaining >= 16; remaining -= 16) {
@@ -59,10 +89,12 @@ template <class Encrypt>
     }
 }
 
-template <class Decrypt>
+template <class Decrypt, class Group>
 [[gnu::noinline]] void DecryptBlocks(platform::TStream& source, std::int64_t remaining, platform::TStream& destination,
-                                     Decrypt decrypt)
+                                     Decrypt decrypt, Group group)
 {
+    if constexpr (!std::is_null_pointer_v<Group>)
+        remaining = InGroups(source, remaining, destination, group);
     TBlock128 input;
     TBlock128 output;
     for (; remaining >= 16; remaining -= 16) {
@@ -72,21 +104,24 @@ template <class Decrypt>
     }
 }
 
-// Gives blocks the path's routine of one direction for one block: on the
-// schedule, or on the path's own round keys, made here once for the call and
-// wiped when it ends.
+// Gives blocks the path's routine of one direction for one block, and for a
+// group where the path has one: on the schedule, or on the path's own round
+// keys, made here once for the call and wiped when it ends. A path without
+// a group routine gets nullptr for it and goes block by block.
 template <class Blocks>
 void WithBlockRoutine(const paths::BlockRoutines& path, bool encrypt, const TKeySchedule128& schedule, Blocks blocks)
 {
     if (path.own == nullptr) {
         const paths::BlockRoutine routine = encrypt ? path.encrypt : path.decrypt;
-        blocks([&](const TBlock128& input, TBlock128& output) { routine(input, schedule, output); });
+        blocks([&](const TBlock128& input, TBlock128& output) { routine(input, schedule, output); }, nullptr);
         return;
     }
     platform::Wiped<paths::TPathKeys> keys;
     (encrypt ? path.own->prepareEncryption : path.own->prepareDecryption)(schedule, keys.value);
     const paths::PreparedBlockRoutine routine = encrypt ? path.own->encrypt : path.own->decrypt;
-    blocks([&](const TBlock128& input, TBlock128& output) { routine(input, keys.value, output); });
+    const paths::PreparedGroupRoutine group = encrypt ? path.own->encryptGroup : path.own->decryptGroup;
+    blocks([&](const TBlock128& input, TBlock128& output) { routine(input, keys.value, output); },
+           [&](const paths::TBlockGroup& input, paths::TBlockGroup& output) { group(input, keys.value, output); });
 }
 
 }  // namespace
@@ -96,7 +131,7 @@ void paths::EncryptStreamECB(const BlockRoutines& path, platform::TStream& sourc
 {
     const std::int64_t remaining = StepCount(source, count);
     WithBlockRoutine(path, true, schedule,
-                     [&](auto encrypt) { EncryptBlocks(source, remaining, destination, encrypt); });
+                     [&](auto encrypt, auto group) { EncryptBlocks(source, remaining, destination, encrypt, group); });
 }
 
 void paths::DecryptStreamECB(const BlockRoutines& path, platform::TStream& source, std::int32_t count,
@@ -108,7 +143,7 @@ void paths::DecryptStreamECB(const BlockRoutines& path, platform::TStream& sourc
     if (remaining % 16 != 0)
         throw EAESError(InvalidBufferSizeMessage);
     WithBlockRoutine(path, false, schedule,
-                     [&](auto decrypt) { DecryptBlocks(source, remaining, destination, decrypt); });
+                     [&](auto decrypt, auto group) { DecryptBlocks(source, remaining, destination, decrypt, group); });
 }
 
 void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,

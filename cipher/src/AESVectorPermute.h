@@ -131,6 +131,67 @@ TEXTCIPHER_VECTOR_INLINE void DecryptBlock(const TBlock128& input, const paths::
     Store(Shuffle(x, Constant(vperm::DecryptOutputOrder)), output.data());
 }
 
+// A group of blocks a round at a time, so that the blocks' chains overlap.
+TEXTCIPHER_VECTOR_INLINE void EncryptGroup(const paths::TBlockGroup& input, const paths::TPathKeys& keys,
+                                           paths::TBlockGroup& output)
+{
+    Vector x[paths::GroupBlocks];
+    for (int b = 0; b < paths::GroupBlocks; ++b)
+        x[b] = Xor(Through(vperm::EncryptInput, Load(input[b].data())), RoundKey(keys, 0));
+    for (Vector& v : x)
+        v = EncryptRound<1>(v, keys);
+    for (Vector& v : x)
+        v = EncryptRound<2>(v, keys);
+    for (Vector& v : x)
+        v = EncryptRound<3>(v, keys);
+    for (Vector& v : x)
+        v = EncryptRound<4>(v, keys);
+    for (Vector& v : x)
+        v = EncryptRound<5>(v, keys);
+    for (Vector& v : x)
+        v = EncryptRound<6>(v, keys);
+    for (Vector& v : x)
+        v = EncryptRound<7>(v, keys);
+    for (Vector& v : x)
+        v = EncryptRound<8>(v, keys);
+    for (Vector& v : x)
+        v = EncryptRound<9>(v, keys);
+    for (int b = 0; b < paths::GroupBlocks; ++b) {
+        const Vector last = Xor(Through(vperm::SBoxLast, Invert(x[b])), RoundKey(keys, 10));
+        Store(Shuffle(last, Constant(vperm::EncryptOutputOrder)), output[b].data());
+    }
+}
+
+TEXTCIPHER_VECTOR_INLINE void DecryptGroup(const paths::TBlockGroup& input, const paths::TPathKeys& keys,
+                                           paths::TBlockGroup& output)
+{
+    Vector x[paths::GroupBlocks];
+    for (int b = 0; b < paths::GroupBlocks; ++b)
+        x[b] = Xor(Through(vperm::DecryptInput, Load(input[b].data())), RoundKey(keys, 0));
+    for (Vector& v : x)
+        v = DecryptRound<1>(v, keys);
+    for (Vector& v : x)
+        v = DecryptRound<2>(v, keys);
+    for (Vector& v : x)
+        v = DecryptRound<3>(v, keys);
+    for (Vector& v : x)
+        v = DecryptRound<4>(v, keys);
+    for (Vector& v : x)
+        v = DecryptRound<5>(v, keys);
+    for (Vector& v : x)
+        v = DecryptRound<6>(v, keys);
+    for (Vector& v : x)
+        v = DecryptRound<7>(v, keys);
+    for (Vector& v : x)
+        v = DecryptRound<8>(v, keys);
+    for (Vector& v : x)
+        v = DecryptRound<9>(v, keys);
+    for (int b = 0; b < paths::GroupBlocks; ++b) {
+        const Vector last = Xor(Through(vperm::InvSBoxLast, Invert(x[b])), RoundKey(keys, 10));
+        Store(Shuffle(last, Constant(vperm::DecryptOutputOrder)), output[b].data());
+    }
+}
+
 // Round key R of the encryption schedule in round R's order; the inner
 // ones in the working form, all but the first with the S-box constant of
 // the round before.
@@ -204,6 +265,18 @@ TEXTCIPHER_VECTOR_ROUTINE inline void DecryptPrepared(const TBlock128& input, co
     DecryptBlock(input, keys, output);
 }
 
+TEXTCIPHER_VECTOR_ROUTINE inline void EncryptGroupPrepared(const paths::TBlockGroup& input,
+                                                           const paths::TPathKeys& keys, paths::TBlockGroup& output)
+{
+    EncryptGroup(input, keys, output);
+}
+
+TEXTCIPHER_VECTOR_ROUTINE inline void DecryptGroupPrepared(const paths::TBlockGroup& input,
+                                                           const paths::TPathKeys& keys, paths::TBlockGroup& output)
+{
+    DecryptGroup(input, keys, output);
+}
+
 TEXTCIPHER_VECTOR_ROUTINE inline void EncryptOnSchedule(const TBlock128& input, const TKeySchedule128& schedule,
                                                         TBlock128& output)
 {
@@ -226,7 +299,7 @@ TEXTCIPHER_VECTOR_ROUTINE inline void Expand(const TKey128& key, TKeySchedule128
 }
 
 inline constexpr paths::OwnKeyRoutines OwnKeys{PrepareEncryptionKeys, PrepareDecryptionKeys, EncryptPrepared,
-                                               DecryptPrepared};
+                                               DecryptPrepared,       EncryptGroupPrepared,  DecryptGroupPrepared};
 
 }  // namespace entries
 

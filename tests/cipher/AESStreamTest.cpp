@@ -283,6 +283,67 @@ TEST_P(AESStreamPaths, ShortTransfers)
         [&](auto& source, auto& destination) { paths::DecryptStreamECB(Path(), source, 0, decryption, destination); });
 }
 
+// Between two string streams the blocks go in groups; between other streams
+// one by one. The two must leave the same bytes and positions, whatever the
+// length's remainder after the groups and wherever the streams start; a
+// stream that is both source and destination goes block by block, each
+// write landing where the next read would have started.
+TEST_P(AESStreamPaths, StringStreamsEndAsBlockByBlock)
+{
+    TKeySchedule128 encryption;
+    TKeySchedule128 decryption;
+    Expand(testsupport::Key(KeyHex), encryption);
+    ExpandDecryption(testsupport::Key(KeyHex), decryption);
+    auto generator = testsupport::SeededGenerator();
+    for (std::size_t n : {48, 63, 64, 65, 80, 127, 128, 143, 200}) {
+        for (std::int64_t start : {0, 5}) {
+            SCOPED_TRACE("n = " + std::to_string(n) + ", start = " + std::to_string(start));
+            const std::string data = testsupport::RandomBytes(generator, n);
+            for (const bool encrypt : {true, false}) {
+                const auto rest = static_cast<std::int32_t>(n) - static_cast<std::int32_t>(start);
+                const std::int32_t count = encrypt ? rest : rest / 16 * 16;
+                const auto run = [&](platform::TStream& source, platform::TStream& destination) {
+                    source.SetPosition(start);
+                    destination.SetPosition(3);
+                    if (encrypt)
+                        paths::EncryptStreamECB(Path(), source, count, encryption, destination);
+                    else
+                        paths::DecryptStreamECB(Path(), source, count, decryption, destination);
+                };
+                platform::TStringStream source(data);
+                platform::TStringStream destination("xyz");
+                run(source, destination);
+                testsupport::ShortStream plainSource(data);
+                testsupport::ShortStream plainDestination("xyz");
+                run(plainSource, plainDestination);
+                EXPECT_EQ(Hex(destination.DataString()), Hex(plainDestination.DataString()));
+                EXPECT_EQ(source.Position(), plainSource.Position());
+                EXPECT_EQ(destination.Position(), plainDestination.Position());
+
+                platform::TStringStream shared(data);
+                testsupport::ShortStream plainShared(data);
+                // The writes overtake the reads, which then run out.
+                const auto inPlace = [&](platform::TStream& stream) -> std::optional<std::string> {
+                    stream.SetPosition(start);
+                    try {
+                        if (encrypt)
+                            paths::EncryptStreamECB(Path(), stream, count, encryption, stream);
+                        else
+                            paths::DecryptStreamECB(Path(), stream, count, decryption, stream);
+                    } catch (const platform::EStreamError& e) {
+                        return e.what();
+                    }
+                    return std::nullopt;
+                };
+                const std::optional<std::string> failure = inPlace(shared);
+                EXPECT_EQ(failure, inPlace(plainShared));
+                EXPECT_EQ(Hex(shared.DataString()), Hex(plainShared.DataString()));
+                EXPECT_EQ(shared.Position(), plainShared.Position());
+            }
+        }
+    }
+}
+
 // A source of more than 2^31 bytes whose contents are made up as they are
 // read, so that no such buffer is needed: byte i is i mod 251.
 class LargeStream final : public platform::TStream {

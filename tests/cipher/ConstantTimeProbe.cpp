@@ -124,6 +124,15 @@ void DecryptStream(const TKey128& key, const TStreamBlocks& ciphertext, TStreamB
     DecryptStreamECB(source, 0, key, destination);
 }
 
+paths::TBlockGroup SecretGroup()
+{
+    paths::TBlockGroup group;
+    for (std::size_t b = 0; b < group.size(); ++b)
+        for (std::size_t i = 0; i < 16; ++i)
+            group[b][i] = static_cast<std::uint8_t>(SecretBlock[i] + 29 * b);
+    return group;
+}
+
 TText SecretText()
 {
     TText text;
@@ -168,6 +177,10 @@ std::vector<Check> Checks()
             [path] { return Run<TBlock128>(path->own->encrypt, SecretBlock, EncryptionKeys(*path)); });
         add("DecryptOwnKeys", false,
             [path] { return Run<TBlock128>(path->own->decrypt, SecretBlock, DecryptionKeys(*path)); });
+        add("EncryptGroupOwnKeys", false,
+            [path] { return Run<paths::TBlockGroup>(path->own->encryptGroup, SecretGroup(), EncryptionKeys(*path)); });
+        add("DecryptGroupOwnKeys", false,
+            [path] { return Run<paths::TBlockGroup>(path->own->decryptGroup, SecretGroup(), DecryptionKeys(*path)); });
     }
 
     checks.push_back({"ConstantTime.Schedule.ConvertToDecryptionKey", false, "", [] {
