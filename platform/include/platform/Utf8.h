@@ -90,16 +90,16 @@ struct TUtf8Bytes {
 // point must be a character: below U+110000 and no surrogate.
 constexpr TUtf8Bytes EncodeUtf8(char32_t point)
 {
-    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-    if (point < 0x80)
-        return {{byte(point)}, 1};
-    if (point < 0x800)
-        return {{byte(0xC0 | point >> 6), byte(0x80 | (point & 0x3F))}, 2};
-    if (point < 0x10000)
-        return {{byte(0xE0 | point >> 12), byte(0x80 | (point >> 6 & 0x3F)), byte(0x80 | (point & 0x3F))}, 3};
-    return {{byte(0xF0 | point >> 18), byte(0x80 | (point >> 12 & 0x3F)), byte(0x80 | (point >> 6 & 0x3F)),
-             byte(0x80 | (point & 0x3F))},
-            4};
+    TUtf8Bytes encoded;
+    encoded.length = point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+    // The trail bytes from the last, six bits each; the lead takes the rest.
+    for (std::size_t i = encoded.length - 1; i > 0; --i) {
+        encoded.bytes[i] = static_cast<char>(0x80 | (point & 0x3F));
+        point >>= 6;
+    }
+    constexpr std::array<char32_t, 5> LeadBits = {0, 0, 0xC0, 0xE0, 0xF0};
+    encoded.bytes[0] = static_cast<char>(LeadBits[encoded.length] | point);
+    return encoded;
 }
 
 // The first byte with the trail bytes after it, up to four in all: the
