@@ -5,6 +5,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/HugePages.h"
+#include "platform/Utf8.h"
 #include "platform/Wipe.h"
 
 #include <algorithm>
@@ -30,14 +31,7 @@ std::string Cause(int error)
 
 std::size_t CutCharacter(std::string_view bytes)
 {
-    for (std::size_t back = 1; back <= std::min<std::size_t>(3, bytes.size()); ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if ((byte & 0xC0) == 0x80)
-            continue;  // a continuation byte: the lead is further back
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? back : 0;
-    }
-    return 0;
+    return platform::UnfinishedUtf8Length(bytes);
 }
 
 TRecordReader::TRecordReader(int fd, char separator, std::function<void()> beforeWaiting)

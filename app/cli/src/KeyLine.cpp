@@ -3,6 +3,7 @@
 #include "Terminal.h"
 #include "UsageError.h"
 
+#include "platform/Utf8.h"
 #include "platform/Wipe.h"
 
 #include <array>
@@ -23,13 +24,7 @@ constexpr int Delete = 0x7F;
 // character whatever its length.
 std::size_t LastCharacterLength(std::string_view line)
 {
-    std::size_t length = 0;
-    while (length < line.size()) {
-        const auto byte = static_cast<unsigned char>(line[line.size() - ++length]);
-        if ((byte & 0xC0) != 0x80)
-            break;
-    }
-    return length;
+    return platform::LastUtf8CharacterLength(line);
 }
 
 // ... and in UTF-16, a surrogate pair whole.

@@ -1,22 +1,9 @@
 #include "form/Application.h"
 
+#include "platform/Utf8.h"
 #include "settings/KeyText.h"
 
 namespace textcipher {
-
-namespace {
-
-// The length of the UTF-8 character that text starts with, so that the
-// first character is kept whole; a stray byte counts as one.
-std::size_t FirstCharacterLength(std::string_view text)
-{
-    std::size_t length = 1;
-    while (length < text.size() && length < 4 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        ++length;
-    return length;
-}
-
-}  // namespace
 
 std::string TFormApplication::KeyText(const TCharset& charset) const
 {
@@ -31,7 +18,8 @@ std::string ApplicationTitle(std::string_view filePath, std::string_view separat
     name = name.substr(0, name.find('.'));
     if (name.empty())
         return {};
-    const std::size_t first = FirstCharacterLength(name);
+    // The first character is kept whole.
+    const std::size_t first = platform::FirstUtf8CharacterLength(name);
     return std::string(name.substr(0, first)) + lower(name.substr(first));
 }
 

@@ -3,7 +3,6 @@
 // What the character-set rules need of the system: one file per system
 // (iconv, or the Windows code-page conversions).
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,11 +14,16 @@ bool CharsetKnown(const std::string& name);
 // the same single bytes, with no conversion to show it (false where the
 // conversion itself shows it).
 bool CharsetKnownWithoutAscii(const std::string& name);
+// Text in a character set, and whether a character of it was lost on the
+// way (became "?").
+struct TConverted {
+    std::string bytes;
+    bool lost = false;
+};
+
 // Well-formed UTF-8 in; each character the set lacks becomes one "?", also
 // one beyond U+FFFF, however the system takes such a character apart.
-std::string CharsetFromUtf8(const std::string& name, std::string_view utf8);
-// The same, but none where the set lacks a character of the text.
-std::optional<std::string> CharsetFromUtf8Exactly(const std::string& name, std::string_view utf8);
+TConverted CharsetFromUtf8(const std::string& name, std::string_view utf8);
 // A byte the set does not define becomes what the system makes of it
 // (U+FFFD where it has no character for it).
 std::string CharsetToUtf8(const std::string& name, std::string_view bytes);

@@ -1,10 +1,11 @@
 #include "CharsetConversion.h"
 
+#include "platform/Utf8.h"
+
 #include <iconv.h>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <optional>
 
 namespace textcipher {
 
@@ -24,11 +25,10 @@ IconvHandle Open(const std::string& to, const std::string& from)
 }
 
 // How much input to pass over where iconv stops at a character the set
-// lacks: the input is well-formed, so its lead byte says.
+// lacks: the input is well-formed, so that is one character.
 std::size_t Utf8CharacterLength(std::string_view rest)
 {
-    const auto lead = static_cast<unsigned char>(rest[0]);
-    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return platform::DecodeUtf8(rest).length;
 }
 
 std::size_t OneByte(std::string_view)
@@ -50,11 +50,6 @@ struct Replacement {
 
 constexpr Replacement QuestionMark{"?", Utf8CharacterLength, true, true};
 constexpr Replacement ReplacementCharacter{"\xEF\xBF\xBD", OneByte, false, false};
-
-bool IsUtf8Trail(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
 
 // Writes what takes the converter back to its initial shift state.
 void ShiftBack(iconv_t cd, std::string& output, std::size_t& used)
@@ -89,7 +84,7 @@ std::string ConvertInPieces(iconv_t cd, std::string_view input, const Replacemen
         char* out = output.data() + used;
         std::size_t outLeft = output.size() - used;
         std::size_t piece = std::min(inLeft, Piece);
-        while (replacement.utf8Input && piece < inLeft && IsUtf8Trail(in[piece]))
+        while (replacement.utf8Input && piece < inLeft && platform::IsUtf8Trail(in[piece]))
             ++piece;
         std::size_t pieceLeft = piece;
         const std::size_t result = iconv(cd, &in, &pieceLeft, &out, &outLeft);
@@ -185,18 +180,11 @@ bool CharsetKnownWithoutAscii(const std::string&)
     return false;
 }
 
-std::string CharsetFromUtf8(const std::string& name, std::string_view utf8)
+TConverted CharsetFromUtf8(const std::string& name, std::string_view utf8)
 {
-    return Convert(Open(name, "UTF-8"), utf8, QuestionMark);
-}
-
-std::optional<std::string> CharsetFromUtf8Exactly(const std::string& name, std::string_view utf8)
-{
-    bool lossy = false;
-    std::string bytes = Convert(Open(name, "UTF-8"), utf8, QuestionMark, lossy);
-    if (lossy)
-        return std::nullopt;
-    return bytes;
+    TConverted converted;
+    converted.bytes = Convert(Open(name, "UTF-8"), utf8, QuestionMark, converted.lost);
+    return converted;
 }
 
 std::string CharsetToUtf8(const std::string& name, std::string_view bytes)

@@ -140,19 +140,11 @@ bool CharsetKnownWithoutAscii(const std::string&)
     return false;
 }
 
-std::string CharsetFromUtf8(const std::string& name, std::string_view utf8)
+TConverted CharsetFromUtf8(const std::string& name, std::string_view utf8)
 {
-    bool lossy = false;
-    return FromUtf8(name, utf8, lossy);
-}
-
-std::optional<std::string> CharsetFromUtf8Exactly(const std::string& name, std::string_view utf8)
-{
-    bool lossy = false;
-    std::string bytes = FromUtf8(name, utf8, lossy);
-    if (lossy)
-        return std::nullopt;
-    return bytes;
+    TConverted converted;
+    converted.bytes = FromUtf8(name, utf8, converted.lost);
+    return converted;
 }
 
 std::string CharsetToUtf8(const std::string& name, std::string_view bytes)
