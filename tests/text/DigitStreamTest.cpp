@@ -42,7 +42,7 @@ TEST(DigitStream, SendsTheDigitsOfAllPiecesInOrder)
         std::size_t piece;
     };
     // Around the run it gathers, in pieces smaller, equal and larger.
-    const Case cases[] = {{0, 1},     {1, 1},       {16, 16},     {2047, 16},  {2048, 16},  {2049, 16},
+    const Case cases[] = {{0, 1},       {1, 1},       {16, 16},     {2047, 16}, {2048, 16}, {2049, 16},
                           {2048, 2048}, {2049, 2048}, {5000, 4096}, {5000, 1},  {20000, 3}, {20000, 8192}};
     for (const Case& c : cases) {
         const std::string bytes = Bytes(c.total);
