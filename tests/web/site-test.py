@@ -13,7 +13,6 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 import unittest
 
 from selenium import webdriver
@@ -80,8 +79,8 @@ class SiteTest(unittest.TestCase):
     def js(self, script, *arguments):
         return self.driver.execute_script(script, *arguments)
 
-    def wait(self, condition, timeout=30):
-        return WebDriverWait(self.driver, timeout).until(lambda d: condition())
+    def wait(self, condition, timeout=30, every=0.5):
+        return WebDriverWait(self.driver, timeout, poll_frequency=every).until(lambda d: condition())
 
     def open(self, reload=False):
         if reload:
@@ -139,15 +138,14 @@ class SiteTest(unittest.TestCase):
         subprocess.run([sys.executable, MAKE_SITE, next_page, ICON, SERVICE_WORKER, version + "-next", next_site],
                        check=True)
         self.server.start(next_site)
-        # The visit that finds the new worker still shows the old page; a
-        # later one the new.
-        new = lambda: self.js("return document.getElementById('version').textContent").startswith(
-            f"textcipher {version}-next,")
-        deadline = time.monotonic() + 60
-        while not new() and time.monotonic() < deadline:
-            time.sleep(0.5)
-            self.open(reload=True)
-        self.assertTrue(new())
+        # The browser looks for a new worker once the page has been left
+        # alone a moment after a visit (asked often, it waits on), and the
+        # visit after it has been taken shows the new page.
+        self.open(reload=True)
+        self.wait(lambda: any(version + "-next" in name for name in self.cache_names()), timeout=90, every=5)
+        self.open(reload=True)
+        self.assertTrue(self.js("return document.getElementById('version').textContent").startswith(
+            f"textcipher {version}-next,"))
         self.assertEqual(self.encrypt_and_decrypt("Hello"), (HELLO, "Hello"))
         self.wait(lambda: first_cache not in self.cache_names())
         [second_cache] = self.cache_names()

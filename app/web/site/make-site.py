@@ -68,7 +68,9 @@ with open(os.path.join(out, "manifest.webmanifest"), "w", encoding="utf-8") as f
 
 # The registration, the only script the site adds: the page itself stays as
 # the single file, which makes no connection.
-register = "if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');"
+# Each visit asks for a new version at once, as browsers otherwise do on a
+# schedule of their own.
+register = "if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').then((r) => r.update());"
 digest = base64.b64encode(hashlib.sha256(register.encode("utf-8")).digest()).decode("ascii")
 html = open(page, encoding="utf-8").read()
 policy = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', html)

@@ -7,7 +7,10 @@ const FILES = @FILES@;
 self.addEventListener('install', (event) => {
   // A new version takes over at once: the page is one file, so nothing of
   // the old one is left running that would need the old cache.
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(['./', ...FILES])).then(() => self.skipWaiting()));
+  // Past the browser's HTTP cache, which may still hold the old version's
+  // files for a while after they are replaced.
+  const files = ['./', ...FILES].map((file) => new Request(file, {cache: 'reload'}));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(files)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
