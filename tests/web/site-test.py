@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""The site for phones from a local HTTP server in headless Chromium:
+installable, kept by its service worker so that it works with the server
+gone, replaced by a new version published over it, and asking the server for
+nothing but its own files.
+Usage: site-test.py SITE_DIR PAGE MAKE_SITE SERVICE_WORKER ICON_SVG"""
+import functools
+import http.server
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.support.ui import WebDriverWait
+
+SITE, PAGE, MAKE_SITE, SERVICE_WORKER, ICON = sys.argv[1:6]
+HELLO = "05000000FDF95B65B39675502AD10BD19081EFE2"  # the README's ciphertext text of "Hello"
+
+
+class Server:
+    """A static server of one folder on 127.0.0.1, which records every path
+    asked for; stopped, nothing answers on its port."""
+
+    def __init__(self):
+        self.requests = []
+        self.port = 0
+        self.httpd = None
+
+    def start(self, folder):
+        log = self.requests
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+            def do_GET(self):
+                log.append(self.path)
+                super().do_GET()
+
+            def do_POST(self):
+                log.append("POST " + self.path)
+                self.send_error(405)
+
+        handler = functools.partial(Handler, directory=folder)
+        http.server.ThreadingHTTPServer.allow_reuse_address = True
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), handler)
+        self.port = self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class SiteTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        options = webdriver.ChromeOptions()
+        for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     f"--user-data-dir={self.folder.name}/profile", "--window-size=390,844"):
+            options.add_argument(flag)
+        options.binary_location = "/usr/bin/chromium"
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.addCleanup(self.driver.quit)
+        self.server = Server()
+        self.server.start(SITE)
+        self.addCleanup(lambda: self.server.httpd and self.server.stop())
+        self.url = f"http://127.0.0.1:{self.server.port}/"
+
+    def js(self, script, *arguments):
+        return self.driver.execute_script(script, *arguments)
+
+    def wait(self, condition, timeout=30, every=0.5):
+        return WebDriverWait(self.driver, timeout, poll_frequency=every).until(lambda d: condition())
+
+    def open(self, reload=False):
+        if reload:
+            self.driver.refresh()
+        else:
+            self.driver.get(self.url)
+        self.wait(lambda: self.js("return document.documentElement.dataset.ready"))
+
+    def encrypt_and_decrypt(self, text):
+        edit1 = self.driver.find_element("id", "Edit1")
+        edit1.clear()
+        ActionChains(self.driver).click(edit1).send_keys(text).perform()
+        self.driver.find_element("id", "encrypt").click()
+        ciphertext = self.js("return document.getElementById('Edit2').value")
+        self.driver.find_element("id", "decrypt").click()
+        return ciphertext, self.js("return document.getElementById('Edit3').value")
+
+    def controlled(self):
+        return self.js("return navigator.serviceWorker.controller !== null")
+
+    def cache_names(self):
+        return self.driver.execute_async_script("caches.keys().then(arguments[arguments.length - 1])")
+
+    def test_installable_offline_and_replaced_by_a_new_version(self):
+        self.open()
+        errors = self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+        self.assertEqual(errors, [])
+        manifest = self.driver.execute_cdp_cmd("Page.getAppManifest", {})
+        self.assertEqual(manifest["errors"], [])
+        # Kept once its worker is active; a visit after that is its.
+        self.driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[arguments.length - 1]())")
+        self.open(reload=True)
+        self.assertTrue(self.controlled())
+        self.assertEqual(self.encrypt_and_decrypt("Hello"), (HELLO, "Hello"))
+        [first_cache] = self.cache_names()
+
+        self.server.stop()
+        self.open(reload=True)
+        self.assertTrue(self.controlled())
+        self.assertEqual(self.encrypt_and_decrypt("Hello"), (HELLO, "Hello"))
+        # Another address within the site, as a home-screen start may give.
+        self.driver.get(self.url + "?from=home-screen")
+        self.wait(lambda: self.js("return document.documentElement.dataset.ready"))
+        ciphertext, decrypted = self.encrypt_and_decrypt("offline")
+        self.assertEqual((ciphertext[:8], len(ciphertext), decrypted), ("07000000", 40, "offline"))
+
+        # A new version over the old, at the same address.
+        next_site = os.path.join(self.folder.name, "next")
+        next_page = os.path.join(self.folder.name, "textcipher.html")
+        with open(PAGE, encoding="utf-8") as f:
+            html = f.read()
+        version = re.search(r'<p id="version">textcipher ([^<]*)</p>', html).group(1)
+        with open(next_page, "w", encoding="utf-8") as f:
+            f.write(html.replace(f"textcipher {version}</p>", f"textcipher {version}-next</p>"))
+        subprocess.run([sys.executable, MAKE_SITE, next_page, ICON, SERVICE_WORKER, version + "-next", next_site],
+                       check=True)
+        self.server.start(next_site)
+        # The browser looks for a new worker once the page has been left
+        # alone a moment after a visit (asked often, it waits on), and the
+        # visit after it has been taken shows the new page.
+        self.open(reload=True)
+        self.wait(lambda: any(version + "-next" in name for name in self.cache_names()), timeout=90, every=5)
+        self.open(reload=True)
+        self.assertTrue(self.js("return document.getElementById('version').textContent").startswith(
+            f"textcipher {version}-next,"))
+        self.assertEqual(self.encrypt_and_decrypt("Hello"), (HELLO, "Hello"))
+        self.wait(lambda: first_cache not in self.cache_names())
+        [second_cache] = self.cache_names()
+        self.assertIn(version + "-next", second_cache)
+
+        # Nothing asked for but the site's own files, and no text in an address.
+        own = {"/" + name for name in os.listdir(SITE)} | {"/"}
+        asked = set(self.server.requests)
+        self.assertTrue(asked <= own | {"/?from=home-screen"}, asked - own)
+        for path in asked:
+            self.assertNotIn("offline", path)
+            self.assertNotIn("Hello", path)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
