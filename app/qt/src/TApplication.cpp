@@ -2,6 +2,8 @@
 
 #include "form/Application.h"
 #include "platform/Exceptions.h"
+#include "qt/TKeyTextDialog.h"
+#include "settings/KeyText.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -60,6 +62,11 @@ bool TApplication::Initialize()
         return false;
     charset_ = std::move(*charset);
     return true;
+}
+
+bool TApplication::AskKeyText()
+{
+    return !AskKey() || qt::AskKeyText(keyText_);
 }
 
 int TApplication::Run()
