@@ -127,8 +127,7 @@ private slots:
         QCOMPARE(Control<QCheckBox>(*dialog, textcipher::EmptyKeyTextChoiceName)->text(),
                  Utf8(textcipher::EmptyKeyTextChoice));
         QCOMPARE(Control<QPushButton>(*dialog, textcipher::KeyTextOkName)->text(), Utf8(textcipher::KeyTextOk));
-        QCOMPARE(Control<QPushButton>(*dialog, textcipher::KeyTextCancelName)->text(),
-                 Utf8(textcipher::KeyTextCancel));
+        QCOMPARE(Control<QPushButton>(*dialog, textcipher::KeyTextCancelName)->text(), Utf8(textcipher::KeyTextCancel));
         QVERIFY(Control<QPushButton>(*dialog, textcipher::KeyTextOkName)->isDefault());
         QStringList labels;
         for (const QLabel* label : dialog->findChildren<QLabel*>())
@@ -161,14 +160,16 @@ private slots:
         QTest::addColumn<bool>("chooseEmpty");
         QTest::addColumn<QString>("line");
         const QString accepted;
-        QTest::newRow("typed twice") << "my key" << "my key" << false << accepted;
-        QTest::newRow("beyond ASCII") << QString::fromUtf8("Schl\u00FCssel") << QString::fromUtf8("Schl\u00FCssel")
-                                      << false << accepted;
-        QTest::newRow("the empty key text chosen") << "" << "" << true << accepted;
-        QTest::newRow("differ") << "my key" << "my kez" << false << Utf8(textcipher::KeyTextMismatchLine);
-        QTest::newRow("second left empty") << "my key" << "" << false << Utf8(textcipher::KeyTextMismatchLine);
-        QTest::newRow("a bare Enter") << "" << "" << false << Utf8(textcipher::KeyTextEmptyLine);
-        QTest::newRow("typed and chosen") << "my key" << "my key" << true << Utf8(textcipher::KeyTextBothLine);
+        const QString umlaut = QString::fromUtf8("Schl\u00FCssel");
+        // clang-format off
+        QTest::newRow("typed twice")               << "my key" << "my key" << false << accepted;
+        QTest::newRow("beyond ASCII")              << umlaut   << umlaut   << false << accepted;
+        QTest::newRow("the empty key text chosen") << ""       << ""       << true  << accepted;
+        QTest::newRow("differ")                    << "my key" << "my kez" << false << Utf8(textcipher::KeyTextMismatchLine);
+        QTest::newRow("second left empty")         << "my key" << ""       << false << Utf8(textcipher::KeyTextMismatchLine);
+        QTest::newRow("a bare Enter")              << ""       << ""       << false << Utf8(textcipher::KeyTextEmptyLine);
+        QTest::newRow("typed and chosen")          << "my key" << "my key" << true  << Utf8(textcipher::KeyTextBothLine);
+        // clang-format on
     }
 
     void answers()

@@ -37,6 +37,11 @@ QLineEdit* PasswordField(std::string_view name)
     return field;
 }
 
+std::string_view View(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
 void Wipe(QString& text)
 {
     // Ours alone once the field is emptied, so data() writes in place.
@@ -101,10 +106,7 @@ void TKeyTextDialog::accept()
     QByteArray againUtf8 = again.toUtf8();
     Wipe(first);
     Wipe(again);
-    const TKeyTextVerdict verdict =
-        JudgeKeyTextAnswers(std::string_view(firstUtf8.constData(), static_cast<std::size_t>(firstUtf8.size())),
-                            std::string_view(againUtf8.constData(), static_cast<std::size_t>(againUtf8.size())),
-                            emptyChosen_->isChecked());
+    const TKeyTextVerdict verdict = JudgeKeyTextAnswers(View(firstUtf8), View(againUtf8), emptyChosen_->isChecked());
     if (verdict.accepted) {
         std::string keyText(verdict.keyText);
         keyText_.Keep(keyText);
