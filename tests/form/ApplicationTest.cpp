@@ -56,43 +56,47 @@ public:
     std::vector<std::string> shown;
 };
 
+// The application's set before it is read is another than each case's.
 TEST(CharsetAtStart, UsableSettingIsTaken)
 {
     struct Case {
         const char* name;
         std::optional<std::string> setting;
-        bool utf8;
+        std::string taken;
     };
     const Case cases[] = {
-        {"unset", std::nullopt, textcipher::TCharset::System().IsUtf8()},
-        {"empty", "", textcipher::TCharset::System().IsUtf8()},
-        {"a code page", "windows-1252", false},
+        {"unset", std::nullopt, textcipher::TCharset::System().Name()},
+        {"empty", "", textcipher::TCharset::System().Name()},
+        {"a code page", "windows-1252", "windows-1252"},
     };
     for (const Case& c : cases) {
         testsupport::SetEnvironment("TEXTCIPHER_ENCODING", c.setting);
         RecordingPresenter presenter;
         std::string errors;
-        const auto charset =
-            textcipher::CharsetAtStart("Title", presenter, [&](std::string_view line) { errors += line; });
+        textcipher::TCharset charset = textcipher::TCharset::Named("cp932");
+        const bool taken =
+            textcipher::CharsetAtStart(charset, "Title", presenter, [&](std::string_view line) { errors += line; });
         testsupport::SetEnvironment("TEXTCIPHER_ENCODING", std::nullopt);
-        ASSERT_TRUE(charset.has_value()) << c.name;
-        EXPECT_EQ(charset->IsUtf8(), c.utf8) << c.name;
+        EXPECT_TRUE(taken) << c.name;
+        EXPECT_EQ(charset.Name(), c.taken) << c.name;
         EXPECT_TRUE(presenter.shown.empty()) << c.name;
         EXPECT_EQ(errors, "") << c.name;
     }
 }
 
 // Said once on standard error with the title, once in the box, and the
-// program told to end.
+// program told to end, its set as it was.
 TEST(CharsetAtStart, UnusableSettingIsSaidTwice)
 {
     testsupport::SetEnvironment("TEXTCIPHER_ENCODING", "no-such-charset");
     RecordingPresenter presenter;
     std::string errors;
-    const auto charset =
-        textcipher::CharsetAtStart("Textcipher", presenter, [&](std::string_view line) { errors += line; });
+    textcipher::TCharset charset = textcipher::TCharset::Named("cp932");
+    const bool taken =
+        textcipher::CharsetAtStart(charset, "Textcipher", presenter, [&](std::string_view line) { errors += line; });
     testsupport::SetEnvironment("TEXTCIPHER_ENCODING", std::nullopt);
-    EXPECT_FALSE(charset.has_value());
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(charset.Name(), "cp932");
     const std::string message = "Unknown character set \"no-such-charset\" in TEXTCIPHER_ENCODING";
     EXPECT_EQ(presenter.shown, std::vector<std::string>{message});
     EXPECT_EQ(errors, "Textcipher: " + message + "\n");

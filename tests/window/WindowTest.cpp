@@ -579,6 +579,16 @@ private slots:
             row("Greek, emoji, CJK", mixed, Utf8("???????? ? caf\u00e9 ??"), QByteArray("???????? ? caf\xE9 ??"));
             row("emoji alone", Utf8("a\U0001F600b"), QStringLiteral("a?b"), QByteArray("a?b"));
         }
+        // A first half without its second, typed a unit a key event, is a
+        // broken character of its own, as on Win32.
+        const QChar high(0xD83D);
+        const QChar low(0xDE00);
+        const auto units = [](const char* name, const QString& text, const char* shown) {
+            QTest::addRow("typed in UTF-16 units, %s", name)
+                << QStringLiteral("typed in UTF-16 units") << text << QString::fromLatin1(shown) << QByteArray(shown);
+        };
+        units("a first half before a character", QStringLiteral("a") + high + QStringLiteral("b"), "a?b");
+        units("a first half before a pair", QStringLiteral("a") + high + high + low + QStringLiteral("b"), "a??b");
     }
 
     void codePage()

@@ -11,6 +11,7 @@
 #include "platform/Stream.h"
 #include "platform/Wipe.h"
 #include "settings/Charset.h"
+#include "settings/FailureText.h"
 #include "settings/KeyText.h"
 #include "text/TextRoutines.h"
 
@@ -312,8 +313,8 @@ public:
             return;
         } catch (...) {
             failed_ = true;
-            err_ << ProgramName << ": " << number_ << ": "
-                 << charset_.ToUtf8(platform::MessageWithPeriod(platform::CurrentExceptionMessage())) << '\n';
+            err_ << ProgramName << ": " << number_ << ": " << FailureText(platform::CurrentExceptionMessage(), charset_)
+                 << '\n';
             return;
         }
         if (!raw_)

@@ -35,15 +35,16 @@ std::string ApplicationTitle(std::string_view filePath, std::string_view separat
     return std::string(name.substr(0, first)) + lower(name.substr(first));
 }
 
-std::optional<TCharset> CharsetAtStart(std::string_view title, TExceptionPresenter& presenter,
-                                       const std::function<void(std::string_view line)>& writeError)
+bool CharsetAtStart(TCharset& charset, std::string_view title, TExceptionPresenter& presenter,
+                    const std::function<void(std::string_view line)>& writeError)
 {
     try {
-        return CharsetSetting();
+        charset = CharsetSetting();
+        return true;
     } catch (const ECharsetError& error) {
         writeError(std::string(title) + ": " + error.Message() + "\n");
         presenter.ShowException(error.Message());
-        return std::nullopt;
+        return false;
     }
 }
 

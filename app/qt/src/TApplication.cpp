@@ -1,8 +1,8 @@
 #include "qt/TApplication.h"
 
 #include "form/Application.h"
-#include "platform/Exceptions.h"
 #include "qt/TKeyTextDialog.h"
+#include "settings/FailureText.h"
 #include "settings/KeyText.h"
 
 #include <QIcon>
@@ -15,9 +15,8 @@ namespace textcipher::qt {
 
 namespace {
 
-QString Decode(std::string_view bytes, const TCharset& charset)
+QString FromUtf8(const std::string& utf8)
 {
-    const std::string utf8 = charset.ToUtf8(bytes);
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
@@ -57,11 +56,7 @@ TApplication::~TApplication() = default;
 
 bool TApplication::Initialize()
 {
-    std::optional<TCharset> charset = CharsetAtStart(title_.toStdString(), *this, WriteToStandardError);
-    if (!charset)
-        return false;
-    charset_ = std::move(*charset);
-    return true;
+    return CharsetAtStart(charset_, title_.toStdString(), *this, WriteToStandardError);
 }
 
 bool TApplication::AskKeyText()
@@ -87,8 +82,7 @@ void TApplication::ShowException(std::string_view message)
     QPointer<QWidget> focus = QApplication::focusWidget();
     if (!focus && active)
         focus = active->focusWidget();
-    QMessageBox box(QMessageBox::Critical, title_, Decode(platform::MessageWithPeriod(message), charset_),
-                    QMessageBox::Ok, active);
+    QMessageBox box(QMessageBox::Critical, title_, FromUtf8(FailureText(message, charset_)), QMessageBox::Ok, active);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

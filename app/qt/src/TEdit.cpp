@@ -1,5 +1,7 @@
 #include "qt/TEdit.h"
 
+#include "form/EnteredText.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -13,16 +15,25 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-#include <algorithm>
 #include <limits>
+#include <string>
+#include <string_view>
 
 namespace textcipher::qt {
 
-QString FirstLine(const QString& text)
+namespace {
+
+std::u16string_view Units(QStringView text)
 {
-    const auto end = std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
-    return text.left(end - text.begin());
+    return {text.utf16(), static_cast<std::size_t>(text.size())};
 }
+
+QString FirstLineOf(const QString& text)
+{
+    return text.left(static_cast<qsizetype>(FirstLine(Units(text)).size()));
+}
+
+}  // namespace
 
 TEdit::TEdit(const TCharset& charset, QWidget* parent) : QLineEdit(parent), charset_(charset)
 {
@@ -55,7 +66,7 @@ void TEdit::SetUtf8Text(std::string_view utf8)
 
 void TEdit::PasteFirstLine(QClipboard::Mode mode)
 {
-    const QString text = Carried(FirstLine(QGuiApplication::clipboard()->text(mode)));
+    const QString text = Carried(FirstLineOf(QGuiApplication::clipboard()->text(mode)));
     if (!text.isEmpty() || hasSelectedText())
         insert(text);
 }
@@ -63,17 +74,13 @@ void TEdit::PasteFirstLine(QClipboard::Mode mode)
 void TEdit::keyPressEvent(QKeyEvent* event)
 {
     const bool paste = event->matches(QKeySequence::Paste);
-    QString typed = event->text();
-    if (!charset_.IsUtf8() && !typed.isEmpty() && !paste) {
-        if (typed.size() == 1 && typed.front().isHighSurrogate()) {
-            highSurrogate_ = typed.front();
+    if (!charset_.IsUtf8() && !event->text().isEmpty() && !paste) {
+        const std::u16string typed = surrogates_.Typed(Units(event->text()));
+        if (typed.empty()) {
             event->accept();
             return;
         }
-        if (!highSurrogate_.isNull() && typed.front().isLowSurrogate())
-            typed.prepend(highSurrogate_);
-        highSurrogate_ = QChar();
-        if (const QString carried = Carried(typed); carried != event->text()) {
+        if (const QString carried = Carried(QString::fromStdU16String(typed)); carried != event->text()) {
             QKeyEvent entered(event->type(), event->key(), event->modifiers(), carried, event->isAutoRepeat(),
                               static_cast<quint16>(event->count()));
             QLineEdit::keyPressEvent(&entered);
@@ -126,7 +133,7 @@ void TEdit::dropEvent(QDropEvent* event)
 {
     const QMimeData* mime = event->mimeData();
     const QString text = mime != nullptr && mime->hasText() ? mime->text() : QString();
-    const QString first = Carried(FirstLine(text));
+    const QString first = Carried(FirstLineOf(text));
     if (first == text) {
         QLineEdit::dropEvent(event);
         return;

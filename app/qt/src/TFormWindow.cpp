@@ -1,5 +1,6 @@
 #include "qt/TFormWindow.h"
 
+#include "form/ControlLookup.h"
 #include "form/Layout.h"
 #include "qt/TEdit.h"
 
@@ -9,7 +10,6 @@
 #include <QPalette>
 #include <QScreen>
 
-#include <stdexcept>
 #include <vector>
 
 namespace textcipher::qt {
@@ -87,6 +87,7 @@ TFormWindow::TFormWindow(const TFormDescription& description, const TCharset& ch
         if (previous != nullptr)
             setTabOrder(previous, widget);
         previous = widget;
+        controls_.push_back(widget);
     }
 
     resize(scaled(DesignedClientRect(description)).size());
@@ -111,26 +112,18 @@ int TFormWindow::TextHeight() const
 
 TField& TFormWindow::Field(std::string_view name)
 {
-    auto* edit = findChild<TEdit*>(FromView(name), Qt::FindDirectChildrenOnly);
-    if (edit == nullptr)
-        throw std::logic_error("no field " + std::string(name) + " on " + std::string(description_.name));
-    return *edit;
+    return *static_cast<TEdit*>(controls_[ControlIndex(description_, name, TLookup::Field)]);
 }
 
 void TFormWindow::BindClick(std::string_view button, std::function<void(TObject& sender)> handler)
 {
-    auto* found = findChild<TButton*>(FromView(button), Qt::FindDirectChildrenOnly);
-    if (found == nullptr)
-        throw std::logic_error("no button " + std::string(button) + " on " + std::string(description_.name));
+    auto* found = static_cast<TButton*>(controls_[ControlIndex(description_, button, TLookup::Button)]);
     connect(found, &QPushButton::clicked, this, [found, handler = std::move(handler)] { handler(*found); });
 }
 
 void TFormWindow::Focus(std::string_view control)
 {
-    auto* found = findChild<QWidget*>(FromView(control), Qt::FindDirectChildrenOnly);
-    if (found == nullptr)
-        throw std::logic_error("no control " + std::string(control) + " on " + std::string(description_.name));
-    found->setFocus(Qt::OtherFocusReason);
+    controls_[ControlIndex(description_, control, TLookup::Control)]->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace textcipher::qt

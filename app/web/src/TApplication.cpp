@@ -1,7 +1,7 @@
 #include "web/TApplication.h"
 
-#include "platform/Exceptions.h"
 #include "platform/Wipe.h"
+#include "settings/FailureText.h"
 #include "settings/KeyText.h"
 
 namespace textcipher::web {
@@ -61,7 +61,7 @@ void TApplication::ShowException(std::string_view message)
 {
     // Where the focus goes back when the dialog closes.
     dialog_.set("returnFocus", val::global("document")["activeElement"]);
-    text_.set("textContent", charset_.ToUtf8(platform::MessageWithPeriod(message)));
+    text_.set("textContent", FailureText(message, charset_));
     if (!dialog_["open"].as<bool>())
         dialog_.call<void>("showModal");
     ok_.call<void>("focus");

@@ -1,10 +1,10 @@
 #include "web/TFormPage.h"
 
+#include "form/ControlLookup.h"
 #include "form/Layout.h"
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace textcipher::web {
 
@@ -127,9 +127,9 @@ TFormPage::TFormPage(const TFormDescription& description, const TCharset& charse
         SetBounds(element, control->bounds);
         client.call<void>("appendChild", element);
         if (isEdit)
-            edits_.emplace_back(std::string(control->name), element, charset_);
+            controls_.push_back(&edits_.emplace_back(std::string(control->name), element, charset_));
         else
-            buttons_.emplace_back(std::string(control->name), element);
+            controls_.push_back(&buttons_.emplace_back(std::string(control->name), element));
     }
     panel_.call<void>("prepend", form);
     FocusFirstControl(description, *this);
@@ -137,39 +137,18 @@ TFormPage::TFormPage(const TFormDescription& description, const TCharset& charse
 
 TField& TFormPage::Field(std::string_view name)
 {
-    const auto found =
-        std::find_if(edits_.begin(), edits_.end(), [&](const TEdit& edit) { return edit.Name() == name; });
-    if (found == edits_.end())
-        throw std::logic_error("no field " + std::string(name) + " on " + std::string(description_.name));
-    return *found;
-}
-
-TControl* TFormPage::Control(std::string_view name)
-{
-    for (TEdit& edit : edits_) {
-        if (edit.Name() == name)
-            return &edit;
-    }
-    const auto found =
-        std::find_if(buttons_.begin(), buttons_.end(), [&](const TControl& button) { return button.Name() == name; });
-    return found == buttons_.end() ? nullptr : &*found;
+    return static_cast<TEdit&>(*controls_[ControlIndex(description_, name, TLookup::Field)]);
 }
 
 void TFormPage::BindClick(std::string_view button, std::function<void(TObject& sender)> handler)
 {
-    const auto found = std::find_if(buttons_.begin(), buttons_.end(),
-                                    [&](const TControl& control) { return control.Name() == button; });
-    if (found == buttons_.end())
-        throw std::logic_error("no button " + std::string(button) + " on " + std::string(description_.name));
-    clicks_.insert_or_assign(std::string(button), TClick{&*found, std::move(handler)});
+    TControl* found = controls_[ControlIndex(description_, button, TLookup::Button)];
+    clicks_.insert_or_assign(std::string(button), TClick{found, std::move(handler)});
 }
 
 void TFormPage::Focus(std::string_view control)
 {
-    const TControl* found = Control(control);
-    if (found == nullptr)
-        throw std::logic_error("no control " + std::string(control) + " on " + std::string(description_.name));
-    found->Element().call<void>("focus");
+    controls_[ControlIndex(description_, control, TLookup::Control)]->Element().call<void>("focus");
 }
 
 void TFormPage::Click(const std::string& button) noexcept

@@ -7,17 +7,10 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 
 namespace textcipher::win32 {
 
 namespace {
-
-// text up to its first line break (LF or CR), or all of it.
-std::wstring_view FirstLine(std::wstring_view text)
-{
-    return text.substr(0, text.find_first_of(L"\r\n"));
-}
 
 constexpr UINT_PTR SubclassId = 1;
 
@@ -196,22 +189,7 @@ LRESULT TEdit::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT TEdit::Typed(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto unit = static_cast<wchar_t>(wParam);
-    std::wstring typed;
-    if (highSurrogate_ != 0 && IS_LOW_SURROGATE(unit)) {
-        typed = {highSurrogate_, unit};
-        highSurrogate_ = 0;
-    } else {
-        // A first half without its second is a broken character of its own.
-        if (highSurrogate_ != 0)
-            typed = {std::exchange(highSurrogate_, wchar_t{0})};
-        if (IS_HIGH_SURROGATE(unit)) {
-            highSurrogate_ = unit;
-            if (typed.empty())
-                return 0;
-        } else {
-            typed += unit;
-        }
-    }
+    const std::wstring typed = surrogates_.Typed(std::wstring_view(&unit, 1));
     // Each unit as a character the control types, so that typing stays one
     // edit to undo.
     const std::wstring carried = Carried(typed);
@@ -226,7 +204,7 @@ LRESULT TEdit::Pasted(UINT message, WPARAM wParam, LPARAM lParam)
     if (!text)
         return Default(message, wParam, lParam);
     // A single-line field takes the first line, as the control does itself.
-    const std::wstring_view first = FirstLine(*text);
+    const std::wstring_view first = FirstLine(std::wstring_view(*text));
     const std::wstring carried = Carried(first);
     if (carried == first)
         return Default(message, wParam, lParam);

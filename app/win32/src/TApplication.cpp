@@ -1,8 +1,8 @@
 #include "win32/TApplication.h"
 
 #include "form/Application.h"
-#include "platform/Exceptions.h"
 #include "platform/Utf16.h"
+#include "settings/FailureText.h"
 #include "settings/KeyText.h"
 #include "win32/TKeyTextDialog.h"
 
@@ -122,11 +122,7 @@ TApplication::~TApplication()
 
 bool TApplication::Initialize()
 {
-    std::optional<TCharset> charset = CharsetAtStart(platform::WideToUtf8(title_), *this, WriteToStandardError);
-    if (!charset)
-        return false;
-    charset_ = std::move(*charset);
-    return true;
+    return CharsetAtStart(charset_, platform::WideToUtf8(title_), *this, WriteToStandardError);
 }
 
 void TApplication::ShowTaskbarEntry() const
@@ -180,7 +176,7 @@ void TApplication::Dispatch(MSG& message)
 
 void TApplication::ShowException(std::string_view message)
 {
-    const std::wstring text = platform::Utf8ToWide(charset_.ToUtf8(platform::MessageWithPeriod(message)));
+    const std::wstring text = platform::Utf8ToWide(FailureText(message, charset_));
     HWND active = GetActiveWindow();
     if (active == nullptr || active == Handle())
         active = mainForm_ ? mainForm_->Handle() : nullptr;

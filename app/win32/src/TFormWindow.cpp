@@ -1,9 +1,8 @@
 #include "win32/TFormWindow.h"
 
+#include "form/ControlLookup.h"
 #include "form/Layout.h"
 #include "platform/Utf16.h"
-
-#include <stdexcept>
 
 namespace textcipher::win32 {
 
@@ -115,25 +114,17 @@ HWND TFormWindow::Control(std::string_view name) const
 
 TField& TFormWindow::Field(std::string_view name)
 {
-    if (auto* edit = dynamic_cast<TEdit*>(Find(name)))
-        return *edit;
-    throw std::logic_error("no field " + std::string(name) + " on " + std::string(description_.name));
+    return static_cast<TEdit&>(*controls_[ControlIndex(description_, name, TLookup::Field)]);
 }
 
 void TFormWindow::BindClick(std::string_view button, std::function<void(TObject& sender)> handler)
 {
-    auto* found = dynamic_cast<TButton*>(Find(button));
-    if (found == nullptr)
-        throw std::logic_error("no button " + std::string(button) + " on " + std::string(description_.name));
-    found->OnClick = std::move(handler);
+    static_cast<TButton&>(*controls_[ControlIndex(description_, button, TLookup::Button)]).OnClick = std::move(handler);
 }
 
 void TFormWindow::Focus(std::string_view control)
 {
-    const TControl* found = Find(control);
-    if (found == nullptr)
-        throw std::logic_error("no control " + std::string(control) + " on " + std::string(description_.name));
-    SetFocus(found->Handle());
+    SetFocus(controls_[ControlIndex(description_, control, TLookup::Control)]->Handle());
 }
 
 void TFormWindow::ShowDefaultLook(const TControl& focus)

@@ -1,15 +1,16 @@
 #pragma once
 
-// What every host's application object does the same way: its title, and
-// reading the character set at start.
+// What every host's application object does the same way: its title,
+// reading the character set at start, and keeping the main form.
 
 #include "form/Form.h"
 #include "settings/Charset.h"
 
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace textcipher {
 
@@ -27,11 +28,24 @@ using TLowerCase = std::string (*)(std::string_view utf8);
 // the first turned to lower case by lower; the first is kept as it is.
 std::string ApplicationTitle(std::string_view filePath, std::string_view separators, TLowerCase lower);
 
-// The character-set setting, read at start. When it is unusable the program
-// says so once as "title: message" through writeError and once through
-// presenter, and the result is empty: the program ends with
+// The character-set setting, read at start into charset, the
+// application's. When it is unusable the program says so once as
+// "title: message" through writeError and once through presenter, charset
+// stays as it was, and the result is false: the program ends with
 // UnusableCharsetStatus.
-std::optional<TCharset> CharsetAtStart(std::string_view title, TExceptionPresenter& presenter,
-                                       const std::function<void(std::string_view line)>& writeError);
+bool CharsetAtStart(TCharset& charset, std::string_view title, TExceptionPresenter& presenter,
+                    const std::function<void(std::string_view line)>& writeError);
+
+// A form on its host's window (Hosted, a THostedForm made for application
+// with hostArguments) as the application's main form, held by mainForm in
+// place of the one before.
+template <class Hosted, class Window, class Application, class... HostArguments>
+Hosted& CreateMainForm(std::unique_ptr<Window>& mainForm, Application& application, HostArguments&&... hostArguments)
+{
+    auto form = std::make_unique<Hosted>(application, std::forward<HostArguments>(hostArguments)...);
+    Hosted& created = *form;
+    mainForm = std::move(form);
+    return created;
+}
 
 }  // namespace textcipher

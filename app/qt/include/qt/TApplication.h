@@ -3,6 +3,7 @@
 // The application object: the program's title and icon, its character set,
 // the main form, the message loop, and the presentation of failures.
 
+#include "form/Application.h"
 #include "form/Form.h"
 #include "form/KeyTextDialog.h"
 #include "qt/PlatformStart.h"
@@ -43,10 +44,7 @@ public:
     template <class Form>
     TQtForm<Form>& CreateForm()
     {
-        auto form = std::make_unique<TQtForm<Form>>(*this);
-        TQtForm<Form>& result = *form;
-        mainForm_ = std::move(form);
-        return result;
+        return CreateMainForm<TQtForm<Form>>(mainForm_, *this);
     }
 
     // Shows the main form and runs the message loop until it is closed, or

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/EnteredText.h"
 #include "form/Form.h"
 
 #include <QClipboard>
@@ -43,11 +44,8 @@ private:
     void PasteFirstLine(QClipboard::Mode mode);
 
     const TCharset& charset_;
-    // The first half of a character typed as two key events.
-    QChar highSurrogate_;
+    // A character typed as two key events, one half each.
+    TSurrogateJoining<char16_t> surrogates_;
 };
-
-// text up to its first line break (LF, CR or CRLF), or all of it.
-QString FirstLine(const QString& text);
 
 }  // namespace textcipher::qt

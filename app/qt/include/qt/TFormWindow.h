@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <vector>
+
 namespace textcipher::qt {
 
 // A push button as a click's sender.
@@ -42,6 +44,9 @@ public:
 
 private:
     const TFormDescription& description_;
+    // Children of the window, in tab order: each of the class its
+    // description gives.
+    std::vector<QWidget*> controls_;
 };
 
 // A form with its Qt window.

@@ -79,14 +79,14 @@ private:
         std::function<void(TObject& sender)> handler;
     };
 
-    TControl* Control(std::string_view name);
-
     const TFormDescription& description_;
     const TCharset& charset_;
     emscripten::val panel_;
     emscripten::val panelStyle_;
     std::vector<TEdit> edits_;
     std::vector<TControl> buttons_;
+    // Both kinds in tab order, each of the class its description gives.
+    std::vector<TControl*> controls_;
     std::map<std::string, TClick, std::less<>> clicks_;
 };
 

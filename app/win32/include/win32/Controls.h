@@ -4,6 +4,7 @@
 // each a child window of the form's window, subclassed to hear its messages
 // before the system's control does.
 
+#include "form/EnteredText.h"
 #include "form/Form.h"
 #include "settings/Charset.h"
 
@@ -65,8 +66,8 @@ private:
     std::wstring Carried(std::wstring_view text) const;
 
     const TCharset& charset_;
-    // The first half of a character typed as two WM_CHARs.
-    wchar_t highSurrogate_ = 0;
+    // A character typed as two WM_CHARs, one half each.
+    TSurrogateJoining<wchar_t> surrogates_;
 };
 
 // A push button; a click, by mouse or keyboard, calls OnClick once.

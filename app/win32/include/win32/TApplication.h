@@ -5,6 +5,7 @@
 // taskbar entry, the character set, the main form, the message loop, and the
 // presentation of failures.
 
+#include "form/Application.h"
 #include "form/Form.h"
 #include "form/KeyTextDialog.h"
 #include "settings/Charset.h"
@@ -44,11 +45,9 @@ public:
     template <class Form>
     TWin32Form<Form>& CreateForm()
     {
-        auto form = std::make_unique<TWin32Form<Form>>(*this, Handle(), icon_);
-        TWin32Form<Form>& result = *form;
-        form->SetMainForm(true);
-        mainForm_ = std::move(form);
-        return result;
+        TWin32Form<Form>& form = CreateMainForm<TWin32Form<Form>>(mainForm_, *this, Handle(), icon_);
+        form.SetMainForm(true);
+        return form;
     }
 
     // Shows the main form by the show command the program was started with

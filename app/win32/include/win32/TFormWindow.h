@@ -60,7 +60,8 @@ private:
     const TFormDescription& description_;
     std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
     int textHeight_ = 0;
-    std::vector<std::unique_ptr<TControl>> controls_;  // in tab order
+    // In tab order, each of the class its description gives.
+    std::vector<std::unique_ptr<TControl>> controls_;
     TAccessibleNames accessibleNames_;
     HWND lastFocus_ = nullptr;
     bool activatedBefore_ = false;
