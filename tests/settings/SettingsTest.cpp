@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace {
 
 using textcipher::TCharset;
@@ -145,8 +149,22 @@ protected:
     {
         testsupport::SetEnvironment("TEXTCIPHER_KEY_TEXT", std::nullopt);
         testsupport::SetEnvironment("TEXTCIPHER_ENCODING", std::nullopt);
+        testsupport::SetEnvironment("TEXTCIPHER_ASK_KEY", std::nullopt);
     }
 };
+
+// Only "1" asks: a launcher's setting is exact, so that "0" or "no" never
+// turns the dialog on.
+TEST_F(EnvironmentTest, AskKey)
+{
+    const std::pair<std::optional<std::string>, bool> cases[] = {
+        {std::nullopt, false}, {"1", true}, {"", false}, {"0", false}, {"yes", false}, {"11", false}, {" 1", false},
+    };
+    for (const auto& [value, asks] : cases) {
+        testsupport::SetEnvironment("TEXTCIPHER_ASK_KEY", value);
+        EXPECT_EQ(textcipher::AskKey(), asks) << value.value_or("(unset)");
+    }
+}
 
 TEST_F(EnvironmentTest, KeyText)
 {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The MSI under Wine, in a fresh prefix: msiexec /i installs the files, the
-# Start-menu shortcut and the installed-programs entry for the user; the
+# Start-menu shortcuts (the window, and the window asking for its key text)
+# and the installed-programs entry for the user; the
 # installed textcipher-cli.exe gives the README's ciphertext text, also by
 # its bare name from the user's PATH, where the install folder stands once
 # whatever was installed before; an older
@@ -61,7 +62,8 @@ msiexec() {
 profile=$prefix/drive_c/users/$(id -un)
 installed=$profile/AppData/Local/Programs/textcipher
 shortcut="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/textcipher.lnk"
-expected_files="LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt textcipher-cli.exe textcipher.exe"
+ask_shortcut="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/textcipher with a key text.lnk"
+expected_files="LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt textcipher-ask-key.cmd textcipher-cli.exe textcipher.exe"
 [ ! -f "$files/textcipher.html" ] || expected_files="$expected_files textcipher.html"
 expected_cipher=$(sed -n '/^\$ textcipher-cli encrypt Hello$/{n;p;q}' README.md)
 [ -n "$expected_cipher" ] || fail "no ciphertext text of Hello in the README"
@@ -100,6 +102,9 @@ check_installed() {
     grep -qa 'textcipher\.exe' "$shortcut" || fail "after $2: the shortcut does not lead to textcipher.exe"
     strings -a -el "$shortcut" | grep -q 'textcipher\.ico$' || fail "after $2: the shortcut has not the icon"
     [ -n "$(find "$profile" -name textcipher.ico)" ] || fail "after $2: the shortcut's icon is not installed"
+    [ -f "$ask_shortcut" ] || fail "after $2: no Start-menu shortcut $ask_shortcut"
+    grep -qa 'textcipher-ask-key\.cmd' "$ask_shortcut" ||
+        fail "after $2: the second shortcut does not lead to textcipher-ask-key.cmd"
     [ "$(entries | xargs)" = "$1" ] || fail "after $2: installed-programs entries '$(entries | xargs)', not one of $1"
     [ "$(on_path)" = 1 ] || fail "after $2: the user's PATH '$(user_path)' holds the install folder $(on_path) times"
 }
@@ -131,6 +136,7 @@ check_installed $newer "upgrading $version to $newer"
 msiexec /x "$newer_msi" || fail "msiexec /x"
 [ ! -e "$installed" ] || fail "after msiexec /x: $installed is left"
 [ ! -e "$shortcut" ] || fail "after msiexec /x: the shortcut is left"
+[ ! -e "$ask_shortcut" ] || fail "after msiexec /x: the second shortcut is left"
 [ -z "$(entries)" ] || fail "after msiexec /x: installed-programs entries $(entries | xargs) are left"
 # Wine's removal leaves an empty entry where the folder stood.
 [ "$(user_path | tr ';' '\n' | grep -v '^$')" = 'C:\mytools' ] ||

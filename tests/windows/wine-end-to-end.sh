@@ -6,7 +6,9 @@
 # Edit3 back, Shift+Tab back to it; take a screenshot; close through the
 # window manager; status 0.
 # Started with the show commands 3, 7 and 2, Form1 is maximised, minimised
-# and normal. Then an unknown code page: the box, standard error and status 2.
+# and normal. With TEXTCIPHER_ASK_KEY=1 the key-text dialog comes first and
+# Escape gives status 2; textcipher-ask-key.cmd starts the window asking.
+# Then an unknown code page: the box, standard error and status 2.
 # Usage: wine-end-to-end.sh WINE-RUN PREFIX textcipher.exe win32_probe.exe OUTPUT-FOLDER
 set -euo pipefail
 
@@ -76,9 +78,42 @@ for way in 3:maximised 7:minimised 2:normal; do
     expect_status "$app" 0 "after closing the window started with ${way%%:*}"
 done
 
+# Asked for its key text (TEXTCIPHER_ASK_KEY=1): the dialog "Key text",
+# owned by the application window, comes before any form; Escape ends the
+# program with status 2 and no form.
+TEXTCIPHER_ASK_KEY=1 "$wine_run" "$prefix" "$exe" &
+app=$!
+dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^Key text$' | head -n 1) || fail "no key-text dialog"
+[ "$(probe class 'Key text')" = "TKeyTextDialog" ] || fail "the dialog's class is $(probe class 'Key text')"
+[ "$(probe owner 'Key text')" = "textcipher" ] || fail "the dialog is owned by '$(probe owner 'Key text')'"
+! xdotool search --onlyvisible --name '^Form1$' >/dev/null || fail "Form1 is up beside the key-text dialog"
+xdotool windowactivate --sync "$dialog" key Escape
+expect_status "$app" 2 "after Escape in the key-text dialog"
+
+# The zip's and the Start-menu shortcut's way to it, textcipher-ask-key.cmd
+# beside textcipher.exe: it returns at once, and the window it started asks;
+# the key text typed twice gives the form.
+cmd=$(dirname "$exe")/textcipher-ask-key.cmd
+[ -f "$cmd" ] || fail "no $cmd"
+timeout 60 "$wine_run" "$prefix" cmd /c "Z:${cmd//\//\\}" || fail "textcipher-ask-key.cmd did not return"
+dialog=$(timeout 60 xdotool search --sync --onlyvisible --name '^Key text$' | head -n 1) ||
+    fail "no key-text dialog from textcipher-ask-key.cmd"
+xdotool windowactivate --sync "$dialog"
+xdotool type --delay 30 "cmd key"
+xdotool key --delay 100 Tab
+xdotool type --delay 30 "cmd key"
+xdotool key --delay 100 Return
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1) ||
+    fail "no Form1 after the key text was typed twice"
+probe close Form1 || fail "cannot close Form1"
+gone() { ! xdotool search --onlyvisible --name '^Form1$' >/dev/null; }
+eventually gone || fail "Form1 is still there"
+
 # An unknown code page: a box under the application title, a line on
 # standard error, status 2, and no window.
 expect_unknown_charset no-such-page 60 "$out/stderr.txt" "$wine_run" "$prefix" "$exe"
 
 echo "PASS: Form1 owned by 'textcipher'; typed, encrypted, decrypted and read back '$text';" \
-    "closed with status 0; show commands 3, 7 and 2 gave maximised, minimised and normal; an unknown code page gave the box and 2"
+    "closed with status 0; show commands 3, 7 and 2 gave maximised, minimised and normal;" \
+    "asked for the key text, Escape gave 2 and no form; textcipher-ask-key.cmd started the window asking;" \
+    "an unknown code page gave the box and 2"

@@ -1,7 +1,9 @@
 #include "qt/TApplication.h"
 
 #include "form/Application.h"
+#include "qt/TKeyTextDialog.h"
 #include "settings/FailureText.h"
+#include "settings/KeyText.h"
 
 #include <QIcon>
 #include <QMessageBox>
@@ -55,6 +57,11 @@ TApplication::~TApplication() = default;
 bool TApplication::Initialize()
 {
     return CharsetAtStart(charset_, title_.toStdString(), *this, WriteToStandardError);
+}
+
+bool TApplication::AskKeyText()
+{
+    return !AskKey() || qt::AskKeyText(keyText_);
 }
 
 int TApplication::Run()

@@ -14,4 +14,9 @@ std::string KeyText(const TCharset& charset)
     return charset.FromUtf8(KeyText());
 }
 
+bool AskKey()
+{
+    return platform::EnvironmentVariable("TEXTCIPHER_ASK_KEY") == "1";
+}
+
 }  // namespace textcipher

@@ -3,6 +3,8 @@
 #include "form/Application.h"
 #include "platform/Utf16.h"
 #include "settings/FailureText.h"
+#include "settings/KeyText.h"
+#include "win32/TKeyTextDialog.h"
 
 #include <vector>
 
@@ -123,10 +125,23 @@ bool TApplication::Initialize()
     return CharsetAtStart(charset_, platform::WideToUtf8(title_), *this, WriteToStandardError);
 }
 
-int TApplication::Run(int startShowCommand)
+void TApplication::ShowTaskbarEntry() const
 {
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+bool TApplication::AskKeyText()
+{
+    if (!AskKey())
+        return true;
+    ShowTaskbarEntry();
+    return win32::AskKeyText(keyText_, Handle());
+}
+
+int TApplication::Run(int startShowCommand)
+{
+    ShowTaskbarEntry();
     HWND form = mainForm_ ? mainForm_->Handle() : nullptr;
     if (form != nullptr) {
         ShowWindow(form, FormShowCommand(startShowCommand));

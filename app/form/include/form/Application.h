@@ -16,6 +16,9 @@ namespace textcipher {
 
 // The status a window program ends with when its character set is unusable.
 inline constexpr int UnusableCharsetStatus = 2;
+// The status a desktop window program ends with when its key-text dialog
+// (see KeyTextDialog.h) is cancelled: no key text, so no form.
+inline constexpr int KeyTextNotGivenStatus = 2;
 
 // The system's case mapping, on UTF-8 text.
 using TLowerCase = std::string (*)(std::string_view utf8);

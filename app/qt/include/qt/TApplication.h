@@ -5,6 +5,7 @@
 
 #include "form/Application.h"
 #include "form/Form.h"
+#include "form/KeyTextDialog.h"
 #include "qt/PlatformStart.h"
 #include "qt/TFormWindow.h"
 #include "settings/Charset.h"
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace textcipher::qt {
@@ -32,6 +34,12 @@ public:
     // unusable, and the program should end with UnusableCharsetStatus.
     bool Initialize();
 
+    // With the setting AskKey, asks for the key text in the key-text dialog
+    // (see TKeyTextDialog) and keeps it for every click; false when the
+    // dialog was cancelled, and the program should end with
+    // KeyTextNotGivenStatus before any form is made.
+    bool AskKeyText();
+
     // Creates the main form on its window; closing the window ends Run.
     template <class Form>
     TQtForm<Form>& CreateForm()
@@ -46,6 +54,8 @@ public:
     // Made from the executable's file name: see ApplicationTitle.
     const QString& Title() const { return title_; }
     const TCharset& Charset() const override { return charset_; }
+    // The key text the dialog gave, else the setting KeyText.
+    std::string KeyText(const TCharset& charset) const override { return keyText_.KeyText(charset); }
 
     // The default presentation of a failure: an application-modal error box
     // with one OK button, captioned with the title; its text is the message
@@ -61,6 +71,7 @@ private:
     QApplication qt_;
     QString title_;
     TCharset charset_;
+    TStartKeyText keyText_;
     std::unique_ptr<QWidget> mainForm_;
 };
 

@@ -19,4 +19,9 @@ std::string KeyText();
 // same key text gives the same key as on a system running in that code page.
 std::string KeyText(const TCharset& charset);
 
+// The setting AskKey: whether a desktop window asks for its key text in a
+// dialog before its form appears. TEXTCIPHER_ASK_KEY set to "1" asks;
+// anything else, or nothing, does not.
+bool AskKey();
+
 }  // namespace textcipher

@@ -7,6 +7,7 @@
 
 #include "form/Application.h"
 #include "form/Form.h"
+#include "form/KeyTextDialog.h"
 #include "settings/Charset.h"
 #include "win32/TFormWindow.h"
 #include "win32/Window.h"
@@ -32,6 +33,13 @@ public:
     // program should end with UnusableCharsetStatus.
     bool Initialize();
 
+    // With the setting AskKey, asks for the key text in the key-text dialog
+    // (see TKeyTextDialog), owned by the application window, whose taskbar
+    // entry it so has, and keeps it for every click; false when the dialog
+    // was cancelled, and the program should end with KeyTextNotGivenStatus
+    // before any form is made.
+    bool AskKeyText();
+
     // Creates the main form on its window, owned by the application window;
     // closing it ends Run.
     template <class Form>
@@ -56,6 +64,8 @@ public:
     const std::wstring& Title() const { return title_; }
     HICON Icon() const { return icon_; }
     const TCharset& Charset() const override { return charset_; }
+    // The key text the dialog gave, else the setting KeyText.
+    std::string KeyText(const TCharset& charset) const override { return keyText_.KeyText(charset); }
 
     // The default presentation of a failure: the system's message box with
     // one OK button and the error icon, captioned with the title and owned by
@@ -70,11 +80,13 @@ private:
     friend TWindow<TApplication>;
 
     void Dispatch(MSG& message);
+    void ShowTaskbarEntry() const;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     std::wstring title_;
     HICON icon_ = nullptr;
     TCharset charset_;
+    TStartKeyText keyText_;
     std::unique_ptr<TFormWindow> mainForm_;
 };
 

@@ -1,0 +1,45 @@
+#pragma once
+
+// The key-text dialog on Qt (see form/KeyTextDialog.h for its texts and
+// rules).
+
+#include "form/KeyTextDialog.h"
+
+#include <QDialog>
+
+#include <string_view>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+namespace textcipher::qt {
+
+// The dialog's controls carry the names of KeyTextDialog.h. OK keeps the key
+// text in keyText, which outlives the dialog, or shows the refusal; every
+// end empties the fields.
+class TKeyTextDialog final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TKeyTextDialog(TStartKeyText& keyText, QWidget* parent = nullptr);
+
+    void accept() override;
+    void done(int result) override;
+
+private:
+    void Refuse(std::string_view line);
+    void EmptyFields();
+
+    TStartKeyText& keyText_;
+    QLineEdit* first_;
+    QLineEdit* again_;
+    QCheckBox* emptyChosen_;
+    QLabel* refusal_;
+};
+
+// Asks for the key text before the form appears: true with keyText keeping
+// it, false when the dialog was cancelled (Escape, or closed).
+bool AskKeyText(TStartKeyText& keyText);
+
+}  // namespace textcipher::qt
