@@ -181,12 +181,15 @@ class Model:
         return text
 
     def set_charset(self, charset):
-        # The switch takes the set for what is read and written next; the
-        # fields keep what they hold.
-        # When the switch carries the fields at once, this becomes:
-        #   for name in FIELDS: self.text[name] = carried(self.text[name], charset)
-        # (and the selections as the switch leaves them).
+        # The switch carries what the fields hold into the new set at once; a
+        # field it changes has its caret at the start, as a value set by the
+        # host leaves it.
         self.charset = charset
+        for name in FIELDS:
+            held = carried(self.text[name], charset) if charset else self.text[name]
+            if held != self.text[name]:
+                self.text[name] = held
+                self.selection[name] = (0, 0)
 
     def shown(self, data):
         """What a field shows of decrypted bytes: up to the first zero byte,
