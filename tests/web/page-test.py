@@ -132,6 +132,21 @@ class Form(PageCase):
         self.assertEqual(self.focused(), "decrypt")
         self.assertEqual(self.value("Edit3"), "Hello")
 
+    def test_decrypted_bytes_shown_as_the_decoder_reads_them(self):
+        # Broken UTF-8 is one U+FFFD per broken piece and a byte-order mark is
+        # the character it is, short texts and long alike.
+        cases = [(b"ab\xc3", "ab\ufffd"), (b"\xe6\xbcx", "\ufffdx"), (b"\xc0\x80z", "\ufffd\ufffdz"),
+                 (b"\xef\xbb\xbfHi", "\ufeffHi"), (b"\xef\xbb\xbf" + b"a" * 20, "\ufeff" + "a" * 20),
+                 (b"x" * 20 + b"\xe6\xbc", "x" * 20 + "\ufffd")]
+        for text, shown in cases:
+            with self.subTest(text=text):
+                environment = {k: v for k, v in os.environ.items() if not k.startswith("TEXTCIPHER_")}
+                ciphertext = subprocess.run([LINUX_CLI.encode(), b"encrypt", text], env=environment, check=True,
+                                            capture_output=True, text=True).stdout.strip()
+                self.js("document.getElementById('Edit2').value = arguments[0]", ciphertext)
+                self.driver.find_element(By.ID, "decrypt").click()
+                self.assertEqual(self.value("Edit3"), shown)
+
     def test_enter_and_escape_in_a_field_do_nothing(self):
         self.keys(Keys.ENTER, Keys.ESCAPE)
         self.assertEqual(self.focused(), "Edit1")

@@ -1,10 +1,12 @@
 // The module API: window.textcipher in the page, the module's api under
 // Node. A failure's message comes as the exception carries it.
-// The module's results as strings. Node's TextDecoder is several times
-// slower than its Buffer's decoding, and ASCII, a ciphertext text, is the
-// fastest Buffer decodes; the browser's TextDecoder has that speed itself.
+// The module's results and the fields' texts as strings: a broken sequence
+// one U+FFFD, a byte-order mark kept as the character it is. Node's
+// TextDecoder is several times slower than its Buffer's decoding, and
+// ASCII, a ciphertext text, is the fastest Buffer decodes; the browser's
+// TextDecoder has that speed itself.
 Module['textOf'] = (() => {
-  const utf8 = new TextDecoder();
+  const utf8 = new TextDecoder('utf-8', {ignoreBOM: true});
   if (!ENVIRONMENT_IS_NODE) return (bytes) => utf8.decode(bytes);
   return (bytes, ascii) => (ascii ? Buffer.from(bytes.buffer, bytes.byteOffset, bytes.length).toString('ascii')
     : utf8.decode(bytes));

@@ -70,7 +70,11 @@ std::string TEdit::Utf8Text() const
 void TEdit::SetUtf8Text(std::string_view utf8)
 {
     val element = Element();
-    element.set("value", CarriedText(utf8, charset_));
+    // Decoded by the page's own decoder: embind's conversion of a short
+    // string lets broken UTF-8 through as other characters.
+    const std::string text = CarriedText(utf8, charset_);
+    element.set("value", val::module_property("textOf")(emscripten::typed_memory_view(
+                             text.size(), reinterpret_cast<const unsigned char*>(text.data()))));
     element.call<void>("setSelectionRange", 0, 0);
     element.set("scrollLeft", val(0));
 }
