@@ -51,6 +51,8 @@ HEX = "0123456789ABCDEFabcdef"
 HELLO = "05000000FDF95B65B39675502AD10BD19081EFE2"  # the README's ciphertext text of "Hello"
 # Characters whose caret steps the model knows: one code point, one step.
 PLAIN = set(PASTED) | set("?\ufffd") | {chr(c) for c in range(0x20, 0x7F)}
+# Characters every set has or lacks alike in Python's codecs and in glibc's.
+AGREED = PLAIN | {chr(c) for c in range(0x20)} | {"\x7f"}
 # What a Chromium <input> makes of a line break in pasted text.
 LINE_BREAKS = ("\r\n", "\n", "\r")  # in the order they are replaced
 
@@ -123,6 +125,7 @@ class Model:
         self.charset = ""
         self.key_text = ""
         self.empty_key = False
+        self.unforeseen = set()  # fields the model takes from the page at the next check
 
     def key(self):
         text = b"" if self.empty_key else (self.key_text or "731").encode("ascii")
@@ -186,6 +189,12 @@ class Model:
         # host leaves it.
         self.charset = charset
         for name in FIELDS:
+            # Where Python's tables and glibc's may part ways (a decrypted
+            # "\u00a5" becomes "\\" in CP932 by glibc's), the page's field is
+            # taken as it stands at the next check.
+            if charset and not set(self.text[name]) <= AGREED:
+                self.unforeseen.add(name)
+                continue
             held = carried(self.text[name], charset) if charset else self.text[name]
             if held != self.text[name]:
                 self.text[name] = held
@@ -199,12 +208,11 @@ class Model:
         try:
             text = data.decode(codec)
         except UnicodeDecodeError:
-            # The page decodes a UTF-8 string of 16 bytes or fewer with a
-            # decoder of its own, which reads broken sequences otherwise
-            # than TextDecoder; a set with marks holds a character back
-            # before a broken byte; the two tables of a set of two-byte
-            # characters part ways on broken ones.
-            if not self.charset and len(data) <= 16 or self.charset in MARKS + WIDE_SETS:
+            # A set with marks holds a character back before a broken byte;
+            # the two tables of a set of two-byte characters part ways on
+            # broken ones. Broken UTF-8 the page reads as TextDecoder does,
+            # which is Python's "replace".
+            if self.charset in MARKS + WIDE_SETS:
                 raise Undetermined
             text = data.decode(codec, errors="replace")
         if self.charset in WIDE_SETS and not set(text) <= PLAIN:
@@ -529,6 +537,12 @@ class Workout:
         """Compares the page with the model; raises with what differs."""
         model = self.model
         seen = self.driver.execute_script(STATE)
+        for name in model.unforeseen:
+            text, start, end = seen["fields"][FIELDS.index(name)]
+            model.text[name] = text
+            model.selection[name] = (from_units(text, start), from_units(text, end))
+            self.note("a field's set change not foreseen")
+        model.unforeseen.clear()
         expected = {
             "fields": [[model.text[n], units(model.text[n][:model.selection[n][0]]),
                         units(model.text[n][:model.selection[n][1]])] for n in FIELDS],
