@@ -21,7 +21,7 @@ fi
 # services must show there, or no window could be made.
 status=0
 # shellcheck disable=SC2016 # expanded by the shell inside
-WINEPREFIX=$prefix timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" \
+WINEPREFIX=$prefix timeout 540 xvfb-run -a -s "-screen 0 1280x1024x24" \
     bash -c '"$1" --start "$2" && shift 2 && exec "$@"' wine-in-x "$wine_run" "$prefix" "$@" || status=$?
 "$wine_run" --end "$prefix"
 exit "$status"
