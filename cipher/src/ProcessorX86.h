@@ -10,6 +10,7 @@
 
 namespace AESCipher::paths {
 
+extern const BlockRoutines AESNIAVXRoutines;     // AESBlockAESNIAVX.cpp
 extern const BlockRoutines AESNIRoutines;        // AESBlockAESNI.cpp
 extern const BlockRoutines VectorAVXRoutines;    // AESBlockVectorAVX.cpp
 extern const BlockRoutines VectorSSSE3Routines;  // AESBlockVectorSSSE3.cpp
@@ -38,11 +39,13 @@ constexpr bool CanRunAVX(std::uint32_t leaf1Ecx, std::uint64_t xcr0)
     return (leaf1Ecx & (std::uint32_t{1} << 28)) != 0 && CpuidReportsXGETBV(leaf1Ecx) && (xcr0 & 0x6) == 0x6;
 }
 
-// Best first: the AES instructions, the vector permute on SSSE3's byte
-// shuffle in AVX's encoding and in its own, the tables.
-constexpr std::array<Candidate, 4> RankX86(std::uint32_t leaf1Ecx, std::uint64_t xcr0)
+// Best first: the AES instructions in AVX's encoding and in their own, the
+// vector permute on SSSE3's byte shuffle in AVX's encoding and in its own,
+// the tables.
+constexpr std::array<Candidate, 5> RankX86(std::uint32_t leaf1Ecx, std::uint64_t xcr0)
 {
-    return {{{&AESNIRoutines, CpuidReportsAES(leaf1Ecx)},
+    return {{{&AESNIAVXRoutines, CpuidReportsAES(leaf1Ecx) && CanRunAVX(leaf1Ecx, xcr0)},
+             {&AESNIRoutines, CpuidReportsAES(leaf1Ecx)},
              {&VectorAVXRoutines, CpuidReportsSSSE3(leaf1Ecx) && CanRunAVX(leaf1Ecx, xcr0)},
              {&VectorSSSE3Routines, CpuidReportsSSSE3(leaf1Ecx)},
              {&TableRoutines, true}}};

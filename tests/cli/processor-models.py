@@ -24,11 +24,14 @@ SKIPPED = 77
 AES = 1 << 25
 SSSE3 = 1 << 9
 AVX = 1 << 28
+OSXSAVE = 1 << 27
 
 # What each model's CPUID reports (None: either), and what the command line
 # must choose there.
 MODELS = {
-    "host": dict(aes=True, ssse3=None, avx=None, chosen="AES-NI"),
+    "host": dict(aes=True, ssse3=None, avx=None, chosen=None),
+    "SandyBridge": dict(aes=True, ssse3=True, avx=True, chosen="AES-NI (AVX)"),
+    "Westmere": dict(aes=True, ssse3=True, avx=False, chosen="AES-NI"),
     "SandyBridgeNoAES": dict(cpu="SandyBridge,-aes", aes=False, ssse3=True, avx=True, chosen="vector permute (AVX)"),
     "Nehalem": dict(aes=False, ssse3=True, avx=False, chosen="vector permute (SSSE3)"),
     "qemu64": dict(aes=False, ssse3=False, avx=False, chosen="tables"),
@@ -163,12 +166,14 @@ def main():
             skip("this processor lacks the AES instructions that the host run is for; the qemu models run the rest")
         sys.exit(f"qemu's {options.model} model reports otherwise than this test was written for: choose another model")
 
+    # Linux saves the AVX state wherever it lets XGETBV be used.
+    chosen = model["chosen"] or ("AES-NI (AVX)" if ecx & AVX and ecx & OSXSAVE else "AES-NI")
     runner = Runner(prefix, options.cli)
     status, out, _ = runner.run(["--version"])
     version = out.decode(errors="replace")
     print(f"textcipher-cli --version: {version.strip()!r}")
-    if status != 0 or f"\nAES-128 block routines: {model['chosen']}\n" not in version:
-        sys.exit(f"on {options.model} the block routines must be {model['chosen']!r}")
+    if status != 0 or f"\nAES-128 block routines: {chosen}\n" not in version:
+        sys.exit(f"on {options.model} the block routines must be {chosen!r}")
 
     texts, malformed = exchange_rows(options.exchange_set)
     with concurrent.futures.ThreadPoolExecutor(max_workers=WORKERS) as pool:
