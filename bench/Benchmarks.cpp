@@ -83,7 +83,7 @@ const paths::BlockRoutines* Path(std::string_view name)
 // Skips a case that runs with the upper halves set where there are none.
 bool UpperHalvesAsAsked(benchmark::State& state, bool set)
 {
-    if (set && !bench::HasUpperHalves()) {
+    if (set && !testsupport::HasUpperHalves()) {
         state.SkipWithError("this processor has no upper halves of 256-bit registers");
         return false;
     }
@@ -129,7 +129,7 @@ void BM_Block(benchmark::State& state, const char* name)
     Report report(state);
     for (auto _ : state) {
         if (UpperSet)
-            bench::SetUpperHalves();
+            testsupport::SetUpperHalves();
         if (routines->own != nullptr) {
             const paths::PreparedBlockRoutine block = Encrypt ? routines->own->encrypt : routines->own->decrypt;
             for (std::size_t b = 0; b < in.size(); ++b)
@@ -143,7 +143,7 @@ void BM_Block(benchmark::State& state, const char* name)
         benchmark::ClobberMemory();
     }
     if (UpperSet)
-        bench::ClearUpperHalves();
+        testsupport::ClearUpperHalves();
     report.Finish(BlockBuffer);
 }
 
@@ -225,7 +225,7 @@ void BM_StreamPath(benchmark::State& state, const char* name)
     for (auto _ : state) {
         destination.SetPosition(0);
         if (UpperSet)
-            bench::SetUpperHalves();
+            testsupport::SetUpperHalves();
         if (Encrypt)
             paths::EncryptStreamECB(*routines, source, 0, schedule, destination);
         else
@@ -233,7 +233,7 @@ void BM_StreamPath(benchmark::State& state, const char* name)
         benchmark::DoNotOptimize(destination.DataString().data());
     }
     if (UpperSet)
-        bench::ClearUpperHalves();
+        testsupport::ClearUpperHalves();
     report.Finish(StreamBytes);
 }
 

@@ -2,6 +2,7 @@
 // this processor as the compiler's own detection sees it.
 
 #include "ProcessorX86.h"
+#include "UpperHalves.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,39 @@ TEST(ProcessorX86, ActiveRoutinesFollowTheProcessor)
                            : ssse3        ? "vector permute (SSSE3)"
                                           : "tables";
     EXPECT_STREQ(AESCipher::BlockImplementation(), expected);
+}
+
+// The AES instructions in AVX's encoding clear the upper halves that other
+// code left set, since the few registers they write would leave the rest set
+// for the streams' copies in the older encoding; in their own encoding they
+// leave them as they were, which shows that the check sees what is left.
+TEST(ProcessorX86, AESInAVXEncodingClearsTheUpperHalves)
+{
+    if (!testsupport::HasUpperHalves() || __builtin_cpu_supports("aes") == 0)
+        GTEST_SKIP() << "this processor lacks AVX or the AES instructions";
+    const AESCipher::TKey128 key{};
+    const AESCipher::TBlock128 input{};
+    AESCipher::TKeySchedule128 schedule{};
+    AESCipher::TBlock128 output{};
+    struct Case {
+        const BlockRoutines* path;
+        bool cleared;
+    };
+    for (const Case& c : {Case{&AESNIAVXRoutines, true}, Case{&AESNIRoutines, false}}) {
+        SCOPED_TRACE(c.path->name);
+        testsupport::SetUpperHalves();
+        c.path->expand(key, schedule);
+        const bool afterExpansion = testsupport::AnyUpperHalfSet();
+        testsupport::SetUpperHalves();
+        c.path->encrypt(input, schedule, output);
+        const bool afterEncryption = testsupport::AnyUpperHalfSet();
+        testsupport::SetUpperHalves();
+        c.path->decrypt(input, schedule, output);
+        const bool afterDecryption = testsupport::AnyUpperHalfSet();
+        EXPECT_EQ(afterExpansion, !c.cleared);
+        EXPECT_EQ(afterEncryption, !c.cleared);
+        EXPECT_EQ(afterDecryption, !c.cleared);
+    }
 }
 
 }  // namespace

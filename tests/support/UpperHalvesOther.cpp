@@ -1,6 +1,6 @@
 #include "UpperHalves.h"
 
-namespace bench {
+namespace testsupport {
 
 bool HasUpperHalves()
 {
@@ -15,4 +15,9 @@ void ClearUpperHalves()
 {
 }
 
-}  // namespace bench
+bool AnyUpperHalfSet()
+{
+    return false;
+}
+
+}  // namespace testsupport
