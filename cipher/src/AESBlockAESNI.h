@@ -18,6 +18,10 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 #if TEXTCIPHER_X86_AES_AVX
 #define TEXTCIPHER_X86_AES_TARGET "aes,avx"
 #else
@@ -40,54 +44,83 @@ TEXTCIPHER_AES_INLINE void ClearUpperHalves()
 #endif
 }
 
-TEXTCIPHER_AES_INLINE __m128i RoundKey(const TKeySchedule128& schedule, int round)
+// Round key R of a schedule, or of a copy of one.
+TEXTCIPHER_AES_INLINE __m128i RoundKey(const std::uint8_t* keys, int round)
 {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(schedule.data() + 4 * round));
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + 16 * round));
 }
 
-TEXTCIPHER_AES_INLINE __m128i Load(const TBlock128& block)
+TEXTCIPHER_AES_INLINE const std::uint8_t* Bytes(const TKeySchedule128& schedule)
 {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.data()));
+    return reinterpret_cast<const std::uint8_t*>(schedule.data());
 }
 
-TEXTCIPHER_AES_INLINE void Store(__m128i state, TBlock128& block)
+// N blocks, one direction: a block alone, or a group a round at a time so
+// that the instructions of the blocks overlap.
+template <bool Encrypting, std::size_t N>
+TEXTCIPHER_AES_INLINE void Blocks(const TBlock128* input, const std::uint8_t* keys, TBlock128* output)
 {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(block.data()), state);
+    ClearUpperHalves();
+    __m128i s[N];
+    for (std::size_t b = 0; b < N; ++b)
+        s[b] = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(input[b].data())),
+                             RoundKey(keys, Encrypting ? 0 : 10));
+    for (int r = 1; r < 10; ++r) {
+        const __m128i key = RoundKey(keys, Encrypting ? r : 10 - r);
+        for (__m128i& state : s)
+            state = Encrypting ? _mm_aesenc_si128(state, key) : _mm_aesdec_si128(state, key);
+    }
+    const __m128i last = RoundKey(keys, Encrypting ? 10 : 0);
+    for (std::size_t b = 0; b < N; ++b)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(output[b].data()),
+                         Encrypting ? _mm_aesenclast_si128(s[b], last) : _mm_aesdeclast_si128(s[b], last));
 }
 
 TEXTCIPHER_AES_ROUTINE void EncryptBlockAESNI(const TBlock128& input, const TKeySchedule128& schedule,
                                               TBlock128& output)
 {
-    ClearUpperHalves();
-    __m128i s = _mm_xor_si128(Load(input), RoundKey(schedule, 0));
-    s = _mm_aesenc_si128(s, RoundKey(schedule, 1));
-    s = _mm_aesenc_si128(s, RoundKey(schedule, 2));
-    s = _mm_aesenc_si128(s, RoundKey(schedule, 3));
-    s = _mm_aesenc_si128(s, RoundKey(schedule, 4));
-    s = _mm_aesenc_si128(s, RoundKey(schedule, 5));
-    s = _mm_aesenc_si128(s, RoundKey(schedule, 6));
-    s = _mm_aesenc_si128(s, RoundKey(schedule, 7));
-    s = _mm_aesenc_si128(s, RoundKey(schedule, 8));
-    s = _mm_aesenc_si128(s, RoundKey(schedule, 9));
-    Store(_mm_aesenclast_si128(s, RoundKey(schedule, 10)), output);
+    Blocks<true, 1>(&input, Bytes(schedule), &output);
 }
 
 TEXTCIPHER_AES_ROUTINE void DecryptBlockAESNI(const TBlock128& input, const TKeySchedule128& schedule,
                                               TBlock128& output)
 {
-    ClearUpperHalves();
-    __m128i s = _mm_xor_si128(Load(input), RoundKey(schedule, 10));
-    s = _mm_aesdec_si128(s, RoundKey(schedule, 9));
-    s = _mm_aesdec_si128(s, RoundKey(schedule, 8));
-    s = _mm_aesdec_si128(s, RoundKey(schedule, 7));
-    s = _mm_aesdec_si128(s, RoundKey(schedule, 6));
-    s = _mm_aesdec_si128(s, RoundKey(schedule, 5));
-    s = _mm_aesdec_si128(s, RoundKey(schedule, 4));
-    s = _mm_aesdec_si128(s, RoundKey(schedule, 3));
-    s = _mm_aesdec_si128(s, RoundKey(schedule, 2));
-    s = _mm_aesdec_si128(s, RoundKey(schedule, 1));
-    Store(_mm_aesdeclast_si128(s, RoundKey(schedule, 0)), output);
+    Blocks<false, 1>(&input, Bytes(schedule), &output);
 }
+
+// For a stream, the path's own round keys are a copy of the schedule, either
+// one, so that its blocks can go through in groups.
+static_assert(sizeof(paths::TPathKeys::bytes) == sizeof(TKeySchedule128));
+
+TEXTCIPHER_AES_ROUTINE void CopySchedule(const TKeySchedule128& schedule, paths::TPathKeys& keys)
+{
+    std::memcpy(keys.bytes.data(), schedule.data(), sizeof(TKeySchedule128));
+}
+
+TEXTCIPHER_AES_ROUTINE void EncryptPrepared(const TBlock128& input, const paths::TPathKeys& keys, TBlock128& output)
+{
+    Blocks<true, 1>(&input, keys.bytes.data(), &output);
+}
+
+TEXTCIPHER_AES_ROUTINE void DecryptPrepared(const TBlock128& input, const paths::TPathKeys& keys, TBlock128& output)
+{
+    Blocks<false, 1>(&input, keys.bytes.data(), &output);
+}
+
+TEXTCIPHER_AES_ROUTINE void EncryptGroupPrepared(const paths::TBlockGroup& input, const paths::TPathKeys& keys,
+                                                 paths::TBlockGroup& output)
+{
+    Blocks<true, paths::GroupBlocks>(input.data(), keys.bytes.data(), output.data());
+}
+
+TEXTCIPHER_AES_ROUTINE void DecryptGroupPrepared(const paths::TBlockGroup& input, const paths::TPathKeys& keys,
+                                                 paths::TBlockGroup& output)
+{
+    Blocks<false, paths::GroupBlocks>(input.data(), keys.bytes.data(), output.data());
+}
+
+inline constexpr paths::OwnKeyRoutines OwnKeys{CopySchedule,    CopySchedule,         EncryptPrepared,
+                                               DecryptPrepared, EncryptGroupPrepared, DecryptGroupPrepared};
 
 // The next round key: word 3 of the assist is RotWord(SubWord(w3)) ^ rcon,
 // spread over all four words, and each word of key is added to those above.
@@ -120,7 +153,7 @@ TEXTCIPHER_AES_ROUTINE void ExpandKeyAESNI(const TKey128& key, TKeySchedule128& 
 
 constexpr paths::BlockRoutines Routines(const char* name)
 {
-    return {name, ExpandKeyAESNI, EncryptBlockAESNI, DecryptBlockAESNI, nullptr};
+    return {name, ExpandKeyAESNI, EncryptBlockAESNI, DecryptBlockAESNI, &OwnKeys};
 }
 
 }  // namespace

@@ -25,24 +25,35 @@ std::int64_t StepCount(platform::TStream& source, std::int32_t count)
     return std::min<std::int64_t>(count, source.Size() - source.Position());
 }
 
+void ReadBytes(platform::TStream& source, void* bytes, std::int32_t count)
+{
+    if (source.Read(bytes, count) < count)
+        throw platform::EStreamError(StreamReadErrorMessage);
+}
+
+void WriteBytes(platform::TStream& destination, const void* bytes, std::int32_t count)
+{
+    if (destination.Write(bytes, count) < count)
+        throw platform::EStreamError(StreamWriteErrorMessage);
+}
+
 void ReadBlock(platform::TStream& source, TBlock128& block, std::int32_t count)
 {
-    if (source.Read(block.data(), count) < count)
-        throw platform::EStreamError(StreamReadErrorMessage);
+    ReadBytes(source, block.data(), count);
 }
 
 void WriteBlock(platform::TStream& destination, const TBlock128& block)
 {
-    if (destination.Write(block.data(), 16) < 16)
-        throw platform::EStreamError(StreamWriteErrorMessage);
+    WriteBytes(destination, block.data(), 16);
 }
 
 // The whole groups of blocks at the front of remaining, each by
 // group(input, output), where source and destination are two string
 // streams; returns what is left. A string stream at a position of its own
 // reads in full the bytes it holds and writes in full, so reading a group
-// before writing any of it leaves both streams as the block-by-block loop
-// does; other streams may fall short anywhere and go block by block.
+// in one call before writing any of it, and writing it in one, leaves both
+// streams as the block-by-block loop does; other streams may fall short
+// anywhere and go block by block.
 template <class Group>
 std::int64_t InGroups(platform::TStream& source, std::int64_t remaining, platform::TStream& destination, Group group)
 {
@@ -50,15 +61,14 @@ std::int64_t InGroups(platform::TStream& source, std::int64_t remaining, platfor
     const auto* to = dynamic_cast<const platform::TStringStream*>(&destination);
     if (from == nullptr || to == nullptr || from == to || from->Position() < 0 || to->Position() < 0)
         return remaining;
-    constexpr std::int64_t groupBytes = 16 * paths::GroupBlocks;
+    constexpr std::int32_t groupBytes = 16 * paths::GroupBlocks;
     paths::TBlockGroup input;
     paths::TBlockGroup output;
+    static_assert(sizeof(paths::TBlockGroup) == groupBytes);
     for (; remaining >= groupBytes; remaining -= groupBytes) {
-        for (TBlock128& block : input)
-            ReadBlock(source, block, 16);
+        ReadBytes(source, input.data(), groupBytes);
         group(input, output);
-        for (const TBlock128& block : output)
-            WriteBlock(destination, block);
+        WriteBytes(destination, output.data(), groupBytes);
     }
     return remaining;
 }
