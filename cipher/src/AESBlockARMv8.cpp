@@ -16,48 +16,90 @@
 
 #include <arm_neon.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
 namespace AESCipher::paths {
 
 namespace {
 
-[[gnu::always_inline]] inline uint8x16_t RoundKey(const TKeySchedule128& schedule, int round)
+// Round key R of a schedule, or of a copy of one.
+[[gnu::always_inline]] inline uint8x16_t RoundKey(const std::uint8_t* keys, int round)
 {
-    return vld1q_u8(reinterpret_cast<const std::uint8_t*>(schedule.data() + 4 * round));
+    return vld1q_u8(keys + 16 * round);
+}
+
+[[gnu::always_inline]] inline const std::uint8_t* Bytes(const TKeySchedule128& schedule)
+{
+    return reinterpret_cast<const std::uint8_t*>(schedule.data());
+}
+
+// N blocks, one direction: a block alone, or a group a round at a time so
+// that the instructions of the blocks overlap.
+template <bool Encrypting, std::size_t N>
+[[gnu::target("+crypto"), gnu::always_inline]] inline void Blocks(const TBlock128* input, const std::uint8_t* keys,
+                                                                  TBlock128* output)
+{
+    uint8x16_t s[N];
+    for (std::size_t b = 0; b < N; ++b)
+        s[b] = vld1q_u8(input[b].data());
+    for (int r = 0; r < 9; ++r) {
+        const uint8x16_t key = RoundKey(keys, Encrypting ? r : 10 - r);
+        for (uint8x16_t& state : s)
+            state = Encrypting ? vaesmcq_u8(vaeseq_u8(state, key)) : vaesimcq_u8(vaesdq_u8(state, key));
+    }
+    const uint8x16_t ninth = RoundKey(keys, Encrypting ? 9 : 1);
+    const uint8x16_t last = RoundKey(keys, Encrypting ? 10 : 0);
+    for (std::size_t b = 0; b < N; ++b)
+        vst1q_u8(output[b].data(), veorq_u8(Encrypting ? vaeseq_u8(s[b], ninth) : vaesdq_u8(s[b], ninth), last));
 }
 
 [[gnu::target("+crypto")]] void EncryptBlockARMv8(const TBlock128& input, const TKeySchedule128& schedule,
                                                   TBlock128& output)
 {
-    uint8x16_t s = vld1q_u8(input.data());
-    s = vaesmcq_u8(vaeseq_u8(s, RoundKey(schedule, 0)));
-    s = vaesmcq_u8(vaeseq_u8(s, RoundKey(schedule, 1)));
-    s = vaesmcq_u8(vaeseq_u8(s, RoundKey(schedule, 2)));
-    s = vaesmcq_u8(vaeseq_u8(s, RoundKey(schedule, 3)));
-    s = vaesmcq_u8(vaeseq_u8(s, RoundKey(schedule, 4)));
-    s = vaesmcq_u8(vaeseq_u8(s, RoundKey(schedule, 5)));
-    s = vaesmcq_u8(vaeseq_u8(s, RoundKey(schedule, 6)));
-    s = vaesmcq_u8(vaeseq_u8(s, RoundKey(schedule, 7)));
-    s = vaesmcq_u8(vaeseq_u8(s, RoundKey(schedule, 8)));
-    s = vaeseq_u8(s, RoundKey(schedule, 9));
-    vst1q_u8(output.data(), veorq_u8(s, RoundKey(schedule, 10)));
+    Blocks<true, 1>(&input, Bytes(schedule), &output);
 }
 
 [[gnu::target("+crypto")]] void DecryptBlockARMv8(const TBlock128& input, const TKeySchedule128& schedule,
                                                   TBlock128& output)
 {
-    uint8x16_t s = vld1q_u8(input.data());
-    s = vaesimcq_u8(vaesdq_u8(s, RoundKey(schedule, 10)));
-    s = vaesimcq_u8(vaesdq_u8(s, RoundKey(schedule, 9)));
-    s = vaesimcq_u8(vaesdq_u8(s, RoundKey(schedule, 8)));
-    s = vaesimcq_u8(vaesdq_u8(s, RoundKey(schedule, 7)));
-    s = vaesimcq_u8(vaesdq_u8(s, RoundKey(schedule, 6)));
-    s = vaesimcq_u8(vaesdq_u8(s, RoundKey(schedule, 5)));
-    s = vaesimcq_u8(vaesdq_u8(s, RoundKey(schedule, 4)));
-    s = vaesimcq_u8(vaesdq_u8(s, RoundKey(schedule, 3)));
-    s = vaesimcq_u8(vaesdq_u8(s, RoundKey(schedule, 2)));
-    s = vaesdq_u8(s, RoundKey(schedule, 1));
-    vst1q_u8(output.data(), veorq_u8(s, RoundKey(schedule, 0)));
+    Blocks<false, 1>(&input, Bytes(schedule), &output);
 }
+
+// For a stream, the path's own round keys are a copy of the schedule, either
+// one, so that its blocks can go through in groups.
+static_assert(sizeof(TPathKeys::bytes) == sizeof(TKeySchedule128));
+
+void CopySchedule(const TKeySchedule128& schedule, TPathKeys& keys)
+{
+    std::memcpy(keys.bytes.data(), schedule.data(), sizeof(TKeySchedule128));
+}
+
+[[gnu::target("+crypto")]] void EncryptPrepared(const TBlock128& input, const TPathKeys& keys, TBlock128& output)
+{
+    Blocks<true, 1>(&input, keys.bytes.data(), &output);
+}
+
+[[gnu::target("+crypto")]] void DecryptPrepared(const TBlock128& input, const TPathKeys& keys, TBlock128& output)
+{
+    Blocks<false, 1>(&input, keys.bytes.data(), &output);
+}
+
+[[gnu::target("+crypto")]] void EncryptGroupPrepared(const TBlockGroup& input, const TPathKeys& keys,
+                                                     TBlockGroup& output)
+{
+    Blocks<true, GroupBlocks>(input.data(), keys.bytes.data(), output.data());
+}
+
+[[gnu::target("+crypto")]] void DecryptGroupPrepared(const TBlockGroup& input, const TPathKeys& keys,
+                                                     TBlockGroup& output)
+{
+    Blocks<false, GroupBlocks>(input.data(), keys.bytes.data(), output.data());
+}
+
+constexpr OwnKeyRoutines OwnKeys{CopySchedule,    CopySchedule,         EncryptPrepared,
+                                 DecryptPrepared, EncryptGroupPrepared, DecryptGroupPrepared};
 
 // The next round key. With w3 in all four columns ShiftRows moves nothing,
 // so aese on a zero round key leaves SubWord(w3) in each; rotated by a byte
@@ -93,6 +135,6 @@ template <std::uint32_t Rcon>
 
 }  // namespace
 
-const BlockRoutines ARMv8Routines{"ARMv8 AES", ExpandKeyARMv8, EncryptBlockARMv8, DecryptBlockARMv8, nullptr};
+const BlockRoutines ARMv8Routines{"ARMv8 AES", ExpandKeyARMv8, EncryptBlockARMv8, DecryptBlockARMv8, &OwnKeys};
 
 }  // namespace AESCipher::paths
