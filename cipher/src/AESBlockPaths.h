@@ -47,8 +47,8 @@ struct BlockRoutines {
     // EncryptBlock and DecryptBlock, on the schedules as they are.
     BlockRoutine encrypt;
     BlockRoutine decrypt;
-    // For many blocks under one schedule; nullptr where the path runs on the
-    // schedule itself.
+    // For many blocks under one schedule, in groups; nullptr where the path
+    // goes block by block on the schedule itself.
     const OwnKeyRoutines* own;
 };
 
