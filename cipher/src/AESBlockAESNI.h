@@ -20,7 +20,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #if TEXTCIPHER_X86_AES_AVX
 #define TEXTCIPHER_X86_AES_TARGET "aes,avx"
@@ -34,9 +33,9 @@ namespace AESCipher::aesni {
 namespace {
 
 // In AVX's encoding a routine first clears the upper halves of the 256-bit
-// registers. Its own instructions would wait on nothing there, but they use
-// two or three registers, and while another keeps what other code left, the
-// streams' copies in the original encoding ran at a third of their speed.
+// registers. Its own instructions would wait on nothing there, but they
+// write only a few registers, and while another keeps what other code left,
+// the streams' copies in the original encoding ran at a third of their speed.
 TEXTCIPHER_AES_INLINE void ClearUpperHalves()
 {
 #if TEXTCIPHER_X86_AES_AVX
@@ -88,15 +87,8 @@ TEXTCIPHER_AES_ROUTINE void DecryptBlockAESNI(const TBlock128& input, const TKey
     Blocks<false, 1>(&input, Bytes(schedule), &output);
 }
 
-// For a stream, the path's own round keys are a copy of the schedule, either
-// one, so that its blocks can go through in groups.
-static_assert(sizeof(paths::TPathKeys::bytes) == sizeof(TKeySchedule128));
-
-TEXTCIPHER_AES_ROUTINE void CopySchedule(const TKeySchedule128& schedule, paths::TPathKeys& keys)
-{
-    std::memcpy(keys.bytes.data(), schedule.data(), sizeof(TKeySchedule128));
-}
-
+// For a stream, the path's own round keys are a copy of the schedule, so
+// that its blocks can go through in groups.
 TEXTCIPHER_AES_ROUTINE void EncryptPrepared(const TBlock128& input, const paths::TPathKeys& keys, TBlock128& output)
 {
     Blocks<true, 1>(&input, keys.bytes.data(), &output);
@@ -119,8 +111,8 @@ TEXTCIPHER_AES_ROUTINE void DecryptGroupPrepared(const paths::TBlockGroup& input
     Blocks<false, paths::GroupBlocks>(input.data(), keys.bytes.data(), output.data());
 }
 
-inline constexpr paths::OwnKeyRoutines OwnKeys{CopySchedule,    CopySchedule,         EncryptPrepared,
-                                               DecryptPrepared, EncryptGroupPrepared, DecryptGroupPrepared};
+inline constexpr paths::OwnKeyRoutines OwnKeys{paths::CopySchedule, paths::CopySchedule,  EncryptPrepared,
+                                               DecryptPrepared,     EncryptGroupPrepared, DecryptGroupPrepared};
 
 // The next round key: word 3 of the assist is RotWord(SubWord(w3)) ^ rcon,
 // spread over all four words, and each word of key is added to those above.

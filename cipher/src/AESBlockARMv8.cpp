@@ -18,7 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace AESCipher::paths {
 
@@ -49,10 +48,12 @@ template <bool Encrypting, std::size_t N>
         for (uint8x16_t& state : s)
             state = Encrypting ? vaesmcq_u8(vaeseq_u8(state, key)) : vaesimcq_u8(vaesdq_u8(state, key));
     }
-    const uint8x16_t ninth = RoundKey(keys, Encrypting ? 9 : 1);
+    const uint8x16_t beforeLast = RoundKey(keys, Encrypting ? 9 : 1);
     const uint8x16_t last = RoundKey(keys, Encrypting ? 10 : 0);
-    for (std::size_t b = 0; b < N; ++b)
-        vst1q_u8(output[b].data(), veorq_u8(Encrypting ? vaeseq_u8(s[b], ninth) : vaesdq_u8(s[b], ninth), last));
+    for (std::size_t b = 0; b < N; ++b) {
+        const uint8x16_t state = Encrypting ? vaeseq_u8(s[b], beforeLast) : vaesdq_u8(s[b], beforeLast);
+        vst1q_u8(output[b].data(), veorq_u8(state, last));
+    }
 }
 
 [[gnu::target("+crypto")]] void EncryptBlockARMv8(const TBlock128& input, const TKeySchedule128& schedule,
@@ -67,15 +68,8 @@ template <bool Encrypting, std::size_t N>
     Blocks<false, 1>(&input, Bytes(schedule), &output);
 }
 
-// For a stream, the path's own round keys are a copy of the schedule, either
-// one, so that its blocks can go through in groups.
-static_assert(sizeof(TPathKeys::bytes) == sizeof(TKeySchedule128));
-
-void CopySchedule(const TKeySchedule128& schedule, TPathKeys& keys)
-{
-    std::memcpy(keys.bytes.data(), schedule.data(), sizeof(TKeySchedule128));
-}
-
+// For a stream, the path's own round keys are a copy of the schedule, so
+// that its blocks can go through in groups.
 [[gnu::target("+crypto")]] void EncryptPrepared(const TBlock128& input, const TPathKeys& keys, TBlock128& output)
 {
     Blocks<true, 1>(&input, keys.bytes.data(), &output);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace AESCipher::paths {
@@ -22,6 +23,14 @@ struct alignas(16) TPathKeys {
 };
 
 using KeyPreparation = void (*)(const TKeySchedule128& schedule, TPathKeys& keys);
+
+// The round keys of a path that takes them as a schedule's bytes, as the AES
+// instructions do on a little-endian processor: a copy of either schedule.
+static_assert(sizeof(TPathKeys::bytes) == sizeof(TKeySchedule128));
+inline void CopySchedule(const TKeySchedule128& schedule, TPathKeys& keys)
+{
+    std::memcpy(keys.bytes.data(), schedule.data(), sizeof(TKeySchedule128));
+}
 using PreparedBlockRoutine = void (*)(const TBlock128& input, const TPathKeys& keys, TBlock128& output);
 
 // Blocks taken side by side: a block alone waits on each step of each round

@@ -52,7 +52,9 @@ void WriteBlock(platform::TStream& destination, const TBlock128& block)
 // streams; returns what is left. A string stream at a position of its own
 // reads in full the bytes it holds and writes in full, so reading a group
 // in one call before writing any of it, and writing it in one, leaves both
-// streams as the block-by-block loop does; other streams may fall short
+// streams as the block-by-block loop does (but where memory runs out as the
+// destination grows: it then holds up to three blocks fewer than the loop
+// would have written before the failure); other streams may fall short
 // anywhere and go block by block.
 template <class Group>
 std::int64_t InGroups(platform::TStream& source, std::int64_t remaining, platform::TStream& destination, Group group)

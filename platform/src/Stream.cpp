@@ -10,12 +10,14 @@ namespace platform {
 
 namespace {
 
-// Copies n bytes. The cipher moves 16 at a time, and a copy of a known size
-// compiles to two moves instead of a call.
+// Copies n bytes. The cipher moves a block or a group of four at a time, and
+// a copy of a known size compiles to a few moves instead of a call.
 inline void CopyBytes(void* to, const void* from, std::size_t n)
 {
     if (n == 16)
         std::memcpy(to, from, 16);
+    else if (n == 64)
+        std::memcpy(to, from, 64);
     else
         std::memcpy(to, from, n);
 }

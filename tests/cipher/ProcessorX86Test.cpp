@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -79,35 +80,44 @@ TEST(ProcessorX86, ActiveRoutinesFollowTheProcessor)
 }
 
 // The AES instructions in AVX's encoding clear the upper halves that other
-// code left set, since the few registers they write would leave the rest set
-// for the streams' copies in the older encoding; in their own encoding they
-// leave them as they were, which shows that the check sees what is left.
+// code left set, in every routine a stream may call, since the few registers
+// they write would leave the rest set for the streams' copies in the older
+// encoding; in their own encoding they leave them as they were, which shows
+// that the check sees what is left.
 TEST(ProcessorX86, AESInAVXEncodingClearsTheUpperHalves)
 {
     if (!testsupport::HasUpperHalves() || __builtin_cpu_supports("aes") == 0)
         GTEST_SKIP() << "this processor lacks AVX or the AES instructions";
-    const AESCipher::TKey128 key{};
-    const AESCipher::TBlock128 input{};
-    AESCipher::TKeySchedule128 schedule{};
-    AESCipher::TBlock128 output{};
-    struct Case {
-        const BlockRoutines* path;
-        bool cleared;
+    struct Buffers {
+        AESCipher::TKey128 key{};
+        AESCipher::TKeySchedule128 schedule{};
+        TPathKeys keys{};
+        AESCipher::TBlock128 block{};
+        AESCipher::TBlock128 out{};
+        TBlockGroup group{};
+        TBlockGroup groupOut{};
+    } buffers;
+    using Call = void (*)(const BlockRoutines& path, Buffers& b);
+    const std::pair<const char*, Call> calls[] = {
+        {"expand", [](const BlockRoutines& path, Buffers& b) { path.expand(b.key, b.schedule); }},
+        {"encrypt", [](const BlockRoutines& path, Buffers& b) { path.encrypt(b.block, b.schedule, b.out); }},
+        {"decrypt", [](const BlockRoutines& path, Buffers& b) { path.decrypt(b.block, b.schedule, b.out); }},
+        {"own encrypt", [](const BlockRoutines& path, Buffers& b) { path.own->encrypt(b.block, b.keys, b.out); }},
+        {"own decrypt", [](const BlockRoutines& path, Buffers& b) { path.own->decrypt(b.block, b.keys, b.out); }},
+        {"encrypt group",
+         [](const BlockRoutines& path, Buffers& b) { path.own->encryptGroup(b.group, b.keys, b.groupOut); }},
+        {"decrypt group",
+         [](const BlockRoutines& path, Buffers& b) { path.own->decryptGroup(b.group, b.keys, b.groupOut); }},
     };
-    for (const Case& c : {Case{&AESNIAVXRoutines, true}, Case{&AESNIRoutines, false}}) {
-        SCOPED_TRACE(c.path->name);
-        testsupport::SetUpperHalves();
-        c.path->expand(key, schedule);
-        const bool afterExpansion = testsupport::AnyUpperHalfSet();
-        testsupport::SetUpperHalves();
-        c.path->encrypt(input, schedule, output);
-        const bool afterEncryption = testsupport::AnyUpperHalfSet();
-        testsupport::SetUpperHalves();
-        c.path->decrypt(input, schedule, output);
-        const bool afterDecryption = testsupport::AnyUpperHalfSet();
-        EXPECT_EQ(afterExpansion, !c.cleared);
-        EXPECT_EQ(afterEncryption, !c.cleared);
-        EXPECT_EQ(afterDecryption, !c.cleared);
+    for (const auto& [path, cleared] : {std::pair{&AESNIAVXRoutines, true}, std::pair{&AESNIRoutines, false}}) {
+        SCOPED_TRACE(path->name);
+        ASSERT_NE(path->own, nullptr);
+        for (const auto& [what, call] : calls) {
+            testsupport::SetUpperHalves();
+            call(*path, buffers);
+            const bool left = testsupport::AnyUpperHalfSet();
+            EXPECT_EQ(left, !cleared) << what;
+        }
     }
 }
 

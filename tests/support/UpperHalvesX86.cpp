@@ -9,8 +9,8 @@ bool HasUpperHalves()
 }
 
 // All in assembly, so that the compiler puts no VZEROUPPER before the
-// return. Only xmm0 and xmm1 change below their upper halves: the lower
-// halves of xmm6 to xmm15 belong to the caller on Windows.
+// return. Only xmm0 changes below its upper half: the lower halves of xmm6
+// to xmm15 belong to the caller on Windows.
 [[gnu::naked]] void SetUpperHalves()
 {
     asm("vpcmpeqb %xmm0, %xmm0, %xmm0\n\t"

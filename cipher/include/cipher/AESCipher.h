@@ -57,8 +57,9 @@ void DecryptBlock(const TBlock128& input, const TKeySchedule128& schedule, TBloc
 // Both block routines run the best implementation this processor has: its
 // AES instructions, else vector permutes (both constant-time), else the
 // portable table routines, which index tables by secret bytes. Which one it
-// runs: "AES-NI" or "ARMv8 AES", "vector permute (SSSE3)", "vector permute
-// (NEON)" or "vector permute (WebAssembly SIMD)", or "tables".
+// runs: "AES-NI (AVX)", "AES-NI" or "ARMv8 AES", "vector permute (AVX)",
+// "vector permute (SSSE3)", "vector permute (NEON)" or "vector permute
+// (WebAssembly SIMD)", or "tables".
 const char* BlockImplementation();
 
 // Encrypts count bytes of source, from its position, into destination at its
