@@ -6,6 +6,7 @@
 #include "platform/Wipe.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -47,23 +48,40 @@ void WriteBlock(platform::TStream& destination, const TBlock128& block)
     WriteBytes(destination, block.data(), 16);
 }
 
+// Whether source and destination can take a group of blocks in one read and
+// one write, before writing any of it, for the whole groups of bytes, and
+// end as the block-by-block loop leaves them. Two string streams at positions of their
+// own read in full the bytes they hold and write in full (but where memory
+// runs out as the destination grows: it then holds up to three blocks fewer
+// than the loop would have written before the failure). Two span streams do
+// where the destination has room for all and never writes a byte of the
+// source before it is read: it starts at or before the source's position,
+// as where decryption writes each block four bytes before it read it, or
+// clear of all it will read. Other streams may fall short anywhere.
+bool TakeGroups(platform::TStream& source, std::int64_t bytes, platform::TStream& destination)
+{
+    if (bytes <= 0 || &source == &destination || source.Position() < 0 || destination.Position() < 0)
+        return false;
+    if (dynamic_cast<const platform::TStringStream*>(&source) != nullptr &&
+        dynamic_cast<const platform::TStringStream*>(&destination) != nullptr)
+        return true;
+    const auto* from = dynamic_cast<const platform::TSpanStream*>(&source);
+    const auto* to = dynamic_cast<const platform::TSpanStream*>(&destination);
+    if (from == nullptr || to == nullptr || to->Size() - to->Position() < bytes)
+        return false;
+    const auto read = reinterpret_cast<std::uintptr_t>(from->Bytes().data() + from->Position());
+    const auto written = reinterpret_cast<std::uintptr_t>(to->Bytes().data() + to->Position());
+    return written <= read || written >= read + static_cast<std::uintptr_t>(bytes);
+}
+
 // The whole groups of blocks at the front of remaining, each by
-// group(input, output), where source and destination are two string
-// streams; returns what is left. A string stream at a position of its own
-// reads in full the bytes it holds and writes in full, so reading a group
-// in one call before writing any of it, and writing it in one, leaves both
-// streams as the block-by-block loop does (but where memory runs out as the
-// destination grows: it then holds up to three blocks fewer than the loop
-// would have written before the failure); other streams may fall short
-// anywhere and go block by block.
+// group(input, output), where TakeGroups allows; returns what is left.
 template <class Group>
 std::int64_t InGroups(platform::TStream& source, std::int64_t remaining, platform::TStream& destination, Group group)
 {
-    const auto* from = dynamic_cast<const platform::TStringStream*>(&source);
-    const auto* to = dynamic_cast<const platform::TStringStream*>(&destination);
-    if (from == nullptr || to == nullptr || from == to || from->Position() < 0 || to->Position() < 0)
-        return remaining;
     constexpr std::int32_t groupBytes = 16 * paths::GroupBlocks;
+    if (!TakeGroups(source, remaining - remaining % groupBytes, destination))
+        return remaining;
     paths::TBlockGroup input;
     paths::TBlockGroup output;
     static_assert(sizeof(paths::TBlockGroup) == groupBytes);

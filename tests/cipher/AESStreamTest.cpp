@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
+#include <string>
+#include <tuple>
+#include <type_traits>
 
 namespace {
 
@@ -344,6 +348,80 @@ TEST_P(AESStreamPaths, StringStreamsEndAsBlockByBlock)
                 EXPECT_EQ(run(shared, shared), run(plainShared, plainShared));
                 EXPECT_EQ(Hex(shared.DataString()), Hex(plainShared.DataString()));
                 EXPECT_EQ(shared.Position(), plainShared.Position());
+            }
+        }
+    }
+}
+
+// The same stream of bytes held elsewhere, but not a span stream: the
+// stream routines take its blocks one by one.
+class PlainSpanStream final : public platform::TStream {
+public:
+    explicit PlainSpanStream(std::span<char> bytes) : inner_(bytes) {}
+    std::int64_t Size() const override { return inner_.Size(); }
+    std::int64_t Position() const override { return inner_.Position(); }
+    void SetPosition(std::int64_t position) override { inner_.SetPosition(position); }
+    std::int32_t Read(void* buffer, std::int32_t count) override { return inner_.Read(buffer, count); }
+    std::int32_t Write(const void* buffer, std::int32_t count) override { return inner_.Write(buffer, count); }
+
+private:
+    platform::TSpanStream inner_;
+};
+
+// Two span streams may share their bytes, as decryption's do, one writing
+// each block four bytes before where the other read it; they take groups
+// where the destination has room for them and writes no byte of the source
+// before it is read. Each must leave the bytes, positions and failure the
+// block-by-block loop leaves, also where a destination ahead of the source
+// overwrites what it has yet to read, or is too short for the groups.
+TEST_P(AESStreamPaths, SpanStreamsEndAsBlockByBlock)
+{
+    struct Case {
+        const char* name;
+        std::int64_t destinationStart;  // in the shared bytes, or in bytes of its own
+        bool shared;
+        std::int64_t cut;  // bytes fewer than the blocks need, for a destination of its own
+    };
+    constexpr std::int64_t sourceStart = 16;
+    // clang-format off
+    const Case cases[] = {
+        {"four bytes before, as decryption", sourceStart - 4,  true,  0},
+        {"at the same place",                sourceStart,      true,  0},
+        {"eight bytes ahead",                sourceStart + 8,  true,  0},
+        {"sixty-four bytes ahead",           sourceStart + 64, true,  0},
+        {"ahead, clear of the source",       400,              true,  0},
+        {"apart, room for all",              0,                false, 0},
+        {"apart, a byte too few",            0,                false, 1},
+        {"apart, three blocks too few",      0,                false, 48},
+    };
+    // clang-format on
+    auto generator = testsupport::SeededGenerator();
+    for (std::int64_t n : {64, 65, 127, 128, 200}) {
+        const std::string data = testsupport::RandomBytes(generator, 800);
+        for (const bool encrypt : {true, false}) {
+            const auto count = static_cast<std::int32_t>(encrypt ? n : n / 16 * 16);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + ", n = " + std::to_string(n) +
+                             (encrypt ? ", encrypt" : ", decrypt"));
+                const std::int64_t wanted = (count + 15) / 16 * 16;
+                const auto ownSize = static_cast<std::size_t>(wanted - c.cut);
+                // The failure's message, if any, the bytes and the positions.
+                const auto run = [&]<class SpanStream>(std::type_identity<SpanStream>) {
+                    std::string shared = data;
+                    std::string own(c.shared ? 0 : ownSize, '\0');
+                    SpanStream source{std::span(shared)};
+                    SpanStream destination{c.shared ? std::span(shared) : std::span(own)};
+                    source.SetPosition(sourceStart);
+                    destination.SetPosition(c.destinationStart);
+                    std::optional<std::string> failure;
+                    try {
+                        Stream(encrypt, source, count, destination);
+                    } catch (const platform::EStreamError& e) {
+                        failure = e.what();
+                    }
+                    return std::tuple(failure, Hex(shared), Hex(own), source.Position(), destination.Position());
+                };
+                EXPECT_EQ(run(std::type_identity<platform::TSpanStream>{}), run(std::type_identity<PlainSpanStream>{}));
             }
         }
     }

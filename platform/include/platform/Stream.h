@@ -89,6 +89,8 @@ public:
     std::int32_t Read(void* buffer, std::int32_t count) override;
     std::int32_t Write(const void* buffer, std::int32_t count) override;
 
+    std::span<char> Bytes() const { return bytes_; }
+
 private:
     std::span<char> bytes_;
     std::int64_t position_ = 0;
