@@ -32,6 +32,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -461,21 +462,27 @@ bool Built(std::string_view name)
     return false;
 }
 
+// Each path's block and stream cases: the name before the path's label,
+// the one after it, and the case.
+using PathCase = void (*)(benchmark::State& state, const char* name);
+const std::tuple<const char*, const char*, PathCase> PathCases[] = {
+    {"BM_EncryptBlock", "", BM_Block<true>},
+    {"BM_DecryptBlock", "", BM_Block<false>},
+    {"BM_EncryptStream", "", BM_StreamPath<true>},
+    {"BM_DecryptStream", "", BM_StreamPath<false>},
+    {"BM_EncryptBlock", "_UpperSet", BM_Block<true, true>},
+    {"BM_DecryptBlock", "_UpperSet", BM_Block<false, true>},
+    {"BM_EncryptStream", "_UpperSet", BM_StreamPath<true, true>},
+    {"BM_DecryptStream", "_UpperSet", BM_StreamPath<false, true>},
+};
+
 [[maybe_unused]] const bool Registered = [] {
     for (const auto& [label, name] : PathNames) {
         if (!Built(name))
             continue;
         const std::string suffix = std::string("_") + label;
-        benchmark::RegisterBenchmark(("BM_EncryptBlock" + suffix).c_str(), BM_Block<true>, name);
-        benchmark::RegisterBenchmark(("BM_DecryptBlock" + suffix).c_str(), BM_Block<false>, name);
-        benchmark::RegisterBenchmark(("BM_EncryptStream" + suffix).c_str(), BM_StreamPath<true>, name);
-        benchmark::RegisterBenchmark(("BM_DecryptStream" + suffix).c_str(), BM_StreamPath<false>, name);
-        benchmark::RegisterBenchmark(("BM_EncryptBlock" + suffix + "_UpperSet").c_str(), BM_Block<true, true>, name);
-        benchmark::RegisterBenchmark(("BM_DecryptBlock" + suffix + "_UpperSet").c_str(), BM_Block<false, true>, name);
-        benchmark::RegisterBenchmark(("BM_EncryptStream" + suffix + "_UpperSet").c_str(), BM_StreamPath<true, true>,
-                                     name);
-        benchmark::RegisterBenchmark(("BM_DecryptStream" + suffix + "_UpperSet").c_str(), BM_StreamPath<false, true>,
-                                     name);
+        for (const auto& [before, after, run] : PathCases)
+            benchmark::RegisterBenchmark((before + suffix + after).c_str(), run, name);
         benchmark::RegisterBenchmark(("BM_ExpandEncryptionKey" + suffix).c_str(), BM_ExpandPath, name, false);
         benchmark::RegisterBenchmark(("BM_ExpandDecryptionKey" + suffix).c_str(), BM_ExpandPath, name, true);
     }

@@ -22,8 +22,6 @@ struct alignas(16) TPathKeys {
     std::array<std::uint8_t, 176> bytes;
 };
 
-using KeyPreparation = void (*)(const TKeySchedule128& schedule, TPathKeys& keys);
-
 // The round keys of a path that takes them as a schedule's bytes, as the AES
 // instructions do on a little-endian processor: a copy of either schedule.
 static_assert(sizeof(TPathKeys::bytes) == sizeof(TKeySchedule128));
@@ -31,6 +29,8 @@ inline void CopySchedule(const TKeySchedule128& schedule, TPathKeys& keys)
 {
     std::memcpy(keys.bytes.data(), schedule.data(), sizeof(TKeySchedule128));
 }
+
+using KeyPreparation = void (*)(const TKeySchedule128& schedule, TPathKeys& keys);
 using PreparedBlockRoutine = void (*)(const TBlock128& input, const TPathKeys& keys, TBlock128& output);
 
 // Blocks taken side by side: a block alone waits on each step of each round

@@ -38,16 +38,6 @@ void WriteBytes(platform::TStream& destination, const void* bytes, std::int32_t 
         throw platform::EStreamError(StreamWriteErrorMessage);
 }
 
-void ReadBlock(platform::TStream& source, TBlock128& block, std::int32_t count)
-{
-    ReadBytes(source, block.data(), count);
-}
-
-void WriteBlock(platform::TStream& destination, const TBlock128& block)
-{
-    WriteBytes(destination, block.data(), 16);
-}
-
 // Whether source and destination can take a group of blocks in one read and
 // one write, before writing any of it, for the whole groups of bytes, and
 // end as the block-by-block loop leaves them. Two string streams at positions of their
@@ -58,7 +48,7 @@ void WriteBlock(platform::TStream& destination, const TBlock128& block)
 // source before it is read: it starts at or before the source's position,
 // as where decryption writes each block four bytes before it read it, or
 // clear of all it will read. Other streams may fall short anywhere.
-bool TakeGroups(platform::TStream& source, std::int64_t bytes, platform::TStream& destination)
+bool TakeGroups(const platform::TStream& source, std::int64_t bytes, const platform::TStream& destination)
 {
     if (bytes <= 0 || &source == &destination || source.Position() < 0 || destination.Position() < 0)
         return false;
@@ -106,16 +96,16 @@ template <class Encrypt, class Group>
     TBlock128 input;
     TBlock128 output;
     for (; remaining >= 16; remaining -= 16) {
-        ReadBlock(source, input, 16);
+        ReadBytes(source, input.data(), 16);
         encrypt(input, output);
-        WriteBlock(destination, output);
+        WriteBytes(destination, output.data(), 16);
     }
     if (remaining > 0) {
         const auto tail = static_cast<std::int32_t>(remaining);
-        ReadBlock(source, input, tail);
+        ReadBytes(source, input.data(), tail);
         std::memset(input.data() + tail, 0, static_cast<std::size_t>(16 - tail));
         encrypt(input, output);
-        WriteBlock(destination, output);
+        WriteBytes(destination, output.data(), 16);
     }
 }
 
@@ -128,9 +118,9 @@ template <class Decrypt, class Group>
     TBlock128 input;
     TBlock128 output;
     for (; remaining >= 16; remaining -= 16) {
-        ReadBlock(source, input, 16);
+        ReadBytes(source, input.data(), 16);
         decrypt(input, output);
-        WriteBlock(destination, output);
+        WriteBytes(destination, output.data(), 16);
     }
 }
 

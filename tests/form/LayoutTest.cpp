@@ -1,5 +1,7 @@
 #include "form/Layout.h"
 
+#include "window/TForm1.h"
+
 #include <gtest/gtest.h>
 
 #include <span>
@@ -93,21 +95,13 @@ TEST(Layout, ColumnWhereNarrowOrCoarse)
             << c.screenWidth << (c.coarse ? " coarse" : " fine");
 }
 
-// TForm1's controls, listed in tab order: in the column each button stands
-// below the field it reads, the tab order as designed.
+// TForm1's controls, in tab order (Edit1, Edit2, Edit3, encrypt, decrypt):
+// in the column each button stands below the field it reads, the tab order
+// as designed.
 TEST(Layout, ColumnOfForm1)
 {
-    // clang-format off
-    const TControlDescription controls[] = {
-        {"Edit1",   Edit,   {72,  24,  121, 21}, 0, "", "", ""},
-        {"Edit2",   Edit,   {72,  64,  121, 21}, 1, "", "", ""},
-        {"Edit3",   Edit,   {72,  104, 121, 21}, 2, "", "", ""},
-        {"encrypt", Button, {216, 40,  75,  25}, 3, "", "", ""},
-        {"decrypt", Button, {216, 88,  75,  25}, 4, "", "", ""},
-    };
-    // clang-format on
     const std::vector<TColumnPlace> expected = {{0, 0}, {2, 1}, {4, 2}, {1, 0}, {3, 1}};
-    EXPECT_EQ(textcipher::ColumnPlaces(FormOf(controls)), expected);
+    EXPECT_EQ(textcipher::ColumnPlaces(textcipher::TForm1::Description), expected);
 }
 
 // By the middle of each control's bounds, which keeps a taller control
