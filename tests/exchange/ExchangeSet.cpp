@@ -73,8 +73,6 @@ int main(int argc, char* argv[])
         const std::string keyText = testsupport::RandomBytes(generator, generator() % 24);
         const std::string hex = Spoilt(
             generator, textcipher::EncryptTextToHex(testsupport::RandomBytes(generator, generator() % 70), keyText));
-        // The outcome's mark and hex go out one after the other: GCC 12 warns
-        // (-Wrestrict, wrongly) on a literal added to a temporary string.
         char mark = '=';
         std::string outcome;
         try {
