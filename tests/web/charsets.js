@@ -11,7 +11,9 @@
 'use strict';
 const { execFileSync, spawnSync } = require('child_process');
 const fs = require('fs');
-const [moduleJs, linuxCli, pageCharsets] = process.argv.slice(2);
+const linuxProgram = require('./linux-build.js');
+const [moduleJs, cli, pageCharsets] = process.argv.slice(2);
+const linuxCli = linuxProgram(cli);
 
 const offered = fs.readFileSync(pageCharsets, 'ascii').split('\n').map((line) => line.trim())
   .filter((line) => line !== '' && !line.startsWith('#'));

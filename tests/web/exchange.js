@@ -6,7 +6,9 @@
 // Usage: node exchange.js MODULE_JS LINUX_EXCHANGE_SET
 'use strict';
 const { execFileSync } = require('child_process');
-const [moduleJs, linuxExchangeSet] = process.argv.slice(2);
+const linuxProgram = require('./linux-build.js');
+const [moduleJs, exchangeSet] = process.argv.slice(2);
+const linuxExchangeSet = linuxProgram(exchangeSet);
 
 const latin1 = (hex) => Buffer.from(hex ?? '', 'hex').toString('latin1');
 const lines = execFileSync(linuxExchangeSet, { maxBuffer: 1 << 28 }).toString('ascii').trim().split('\n');

@@ -133,7 +133,10 @@ class Designed(LayoutCase):
                 self.assertEqual(self.control(name), self.expected_control(name))
                 self.assertEqual(self.font("#" + name), DESIGNED_FONT)
         self.assertEqual(self.js("return getComputedStyle(document.getElementById('window')).transform"), "none")
-        self.assertEqual(self.rect("#settings")[:3], [FORM_BOUNDS[0], FORM_BOUNDS[1] + FORM_BOUNDS[3] + 6, 495])
+        # Beside the form, each 6 pixels below what is above it.
+        take_out = self.rect("#takeOut")
+        self.assertEqual(take_out[:3], [FORM_BOUNDS[0], FORM_BOUNDS[1] + FORM_BOUNDS[3] + 6, 495])
+        self.assertEqual(self.rect("#settings")[:3], [FORM_BOUNDS[0], take_out[1] + take_out[3] + 6, 495])
 
     def test_the_designed_bounds(self):
         self.assertEqual(self.viewport(), [1280, 900])
@@ -242,6 +245,22 @@ class ColumnChecks:
         self.assertEqual(self.value("Edit2"), self.js(
             "return textcipher.encrypt('Edit1', {keyText: 'Schl\u00fcssel', encoding: 'windows-1252'})"))
 
+    def test_copy_by_a_tap_below_the_form(self):
+        self.tap("#encrypt")
+        ciphertext = self.value("Edit2")
+        self.assertEqual(ciphertext, self.js("return textcipher.encrypt('Edit1')"))
+        width = self.viewport()[0]
+        left, top, w, h = self.rect("#copy")
+        self.assertGreaterEqual(left, MARGIN - 0.5)
+        self.assertLessEqual(left + w, width - MARGIN + 0.5)
+        self.assertGreaterEqual(h, TARGET)
+        self.assertGreaterEqual(top, max(sum(self.control(name)[1::2]) for name in TAB_ORDER) + GAP)
+        self.assertGreaterEqual(self.rect("#settings summary")[1], top + h + GAP)
+        self.tap("#copy")
+        self.said("Ciphertext text copied.")
+        self.assertEqual(self.paste_into_edit1(), ciphertext)
+        self.no_sideways_scroll()
+
     def test_encrypt_and_decrypt_by_taps(self):
         # A tap into a field leaves its caret, as a click does (the first
         # focus selected Edit1's text).
@@ -318,4 +337,4 @@ class SmallPhoneWalk(LayoutCase, page_test.Form):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
+    page_test.main(sys.argv[:1] + sys.argv[4:])

@@ -1,11 +1,16 @@
 #!/usr/bin/python3
 """The page in headless Chromium, opened from file:// and driven by real key
 events, and its module API against the Linux build's textcipher-cli.
-Usage: page-test.py PAGE LINUX_CLI SCREENSHOT_DIR"""
+Without that build the cases that need it are skipped, and where nothing
+else failed the run ends with 77, the tests' SKIP_RETURN_CODE, as the
+Windows preset's comparisons do, unless TEXTCIPHER_LINUX_BUILD_REQUIRED is
+set (tools/test sets it).
+Usage: page-test.py PAGE LINUX_CLI SCREENSHOT_DIR [TEST...]"""
 import json
 import os
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -27,6 +32,48 @@ VECTOR = "vector permute (WebAssembly SIMD)"
 # every SIMD instruction, and the module it asks about has no other.
 REFUSE_SIMD = """const validate = WebAssembly.validate;
 WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(0xFD) && validate(bytes);"""
+SKIPPED = 77
+# A browser takes the character set from a <meta> only in the page's first
+# 1,024 bytes (the HTML standard's prescan).
+PRESCAN = 1024
+# A browser's share, where the test gives the page one: it records what it
+# was given and ends as window.shareEnds says ("AbortError" for a share
+# sheet closed, else fulfilled).
+FAKE_SHARE = """window.shared = [];
+navigator.share = (data) => {
+  window.shared.push(data);
+  return window.shareEnds ? Promise.reject(new DOMException('The share ended: ' + window.shareEnds, window.shareEnds))
+    : Promise.resolve();
+};"""
+
+
+def declared_by(html):
+    """Where the page's <meta charset> ends, in bytes (None: nowhere)."""
+    at = html.find(b'<meta charset="utf-8">')
+    return None if at < 0 else at + len(b'<meta charset="utf-8">')
+
+
+def linux_cli():
+    """The Linux build's textcipher-cli, which a case compares with; without
+    it the case is skipped, or fails where the build is required."""
+    if not os.path.isfile(LINUX_CLI):
+        message = f"no Linux textcipher-cli at {LINUX_CLI}: build the Linux preset (gcc) first"
+        if os.environ.get("TEXTCIPHER_LINUX_BUILD_REQUIRED"):
+            raise AssertionError(message)
+        raise unittest.SkipTest(message)
+    return LINUX_CLI
+
+
+def main(argv):
+    """Runs the cases; where some were skipped for want of the Linux build
+    and none failed, says so and ends as skipped."""
+    result = unittest.main(argv=argv, verbosity=2, exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    missing = sorted({reason for _, reason in result.skipped if reason.startswith("no Linux ")})
+    if missing:
+        print(f"skipped, {missing[0]}")
+        sys.exit(SKIPPED)
 
 
 def start_chromium(profile, width, height=768, flags=()):
@@ -46,6 +93,7 @@ class PageCase(unittest.TestCase):
 
     width = 1024
     simd = True  # else WebAssembly.validate refuses SIMD before the page runs
+    share = False  # else the browser offers a share (FAKE_SHARE)
     chromium_flags = ()
 
     @classmethod
@@ -54,6 +102,8 @@ class PageCase(unittest.TestCase):
         cls.driver = start_chromium(cls.profile.name, cls.width, flags=cls.chromium_flags)
         if not cls.simd:
             cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": REFUSE_SIMD})
+        if cls.share:
+            cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FAKE_SHARE})
 
     @classmethod
     def tearDownClass(cls):
@@ -63,10 +113,10 @@ class PageCase(unittest.TestCase):
     def setUp(self):
         self.open_page()
 
-    def open_page(self):
+    def open_page(self, page=PAGE):
         self.driver.get("about:blank")
         self.driver.get_log("performance")
-        self.driver.get(pathlib.Path(PAGE).resolve().as_uri())
+        self.driver.get(pathlib.Path(page).resolve().as_uri())
         WebDriverWait(self.driver, 30).until(lambda d: d.execute_script("return document.documentElement.dataset.ready"))
 
     def tearDown(self):
@@ -95,6 +145,19 @@ class PageCase(unittest.TestCase):
 
     def key_text_note(self):
         return self.js("return document.getElementById('keyTextNote').textContent")
+
+    def take_out_note(self):
+        return self.js("return document.getElementById('takeOutNote').textContent")
+
+    def said(self, note):
+        """The live region beside Copy and Share, once it says anything."""
+        WebDriverWait(self.driver, 10).until(lambda d: self.take_out_note() != "")
+        self.assertEqual(self.take_out_note(), note)
+
+    def paste_into_edit1(self):
+        self.js("const e = document.getElementById('Edit1'); e.value = ''; e.focus()")
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
+        return self.value("Edit1")
 
     def dialog(self):
         return self.js("""const d = document.getElementById('failure');
@@ -139,10 +202,11 @@ class Form(PageCase):
         cases = [(b"ab\xc3", "ab\ufffd"), (b"\xe6\xbcx", "\ufffdx"), (b"\xc0\x80z", "\ufffd\ufffdz"),
                  (b"\xef\xbb\xbfHi", "\ufeffHi"), (b"\xef\xbb\xbf" + b"a" * 20, "\ufeff" + "a" * 20),
                  (b"x" * 20 + b"\xe6\xbc", "x" * 20 + "\ufffd")]
+        cli = linux_cli()
         for text, shown in cases:
             with self.subTest(text=text):
                 environment = {k: v for k, v in os.environ.items() if not k.startswith("TEXTCIPHER_")}
-                ciphertext = subprocess.run([LINUX_CLI.encode(), b"encrypt", text], env=environment, check=True,
+                ciphertext = subprocess.run([cli.encode(), b"encrypt", text], env=environment, check=True,
                                             capture_output=True, text=True).stdout.strip()
                 self.js("document.getElementById('Edit2').value = arguments[0]", ciphertext)
                 self.driver.find_element(By.ID, "decrypt").click()
@@ -208,7 +272,7 @@ class Form(PageCase):
                     else:
                         chain.send_keys(close)
                     chain.send_keys(Keys.TAB).perform()
-                    self.assertEqual(self.js("return document.activeElement.tagName"), "SUMMARY")
+                    self.assertEqual(self.focused(), "copy")
 
     def test_a_field_holds_what_the_character_set_carries(self):
         self.addCleanup(self.js, "localStorage.clear()")
@@ -276,7 +340,7 @@ class Form(PageCase):
 
     def test_a_long_key_text_is_said_beside_its_field(self):
         # Said in the command line's words.
-        cut = subprocess.run([LINUX_CLI, "encrypt", "t"], env=dict(os.environ, TEXTCIPHER_KEY_TEXT="k" * 17),
+        cut = subprocess.run([linux_cli(), "encrypt", "t"], env=dict(os.environ, TEXTCIPHER_KEY_TEXT="k" * 17),
                              check=True, capture_output=True, text=True).stderr
         self.assertEqual(cut, f"textcipher-cli: {KEY_TEXT_CUT}\n")
         self.js("document.getElementById('settings').open = true")
@@ -305,6 +369,78 @@ class Form(PageCase):
         self.assertTrue(self.driver.find_element(By.ID, "keyTextNote").is_displayed())
         self.assertGreaterEqual(note[2], field[3] - 1)
         self.assertLess(note[2], field[3] + 8)
+
+    def test_titled_textcipher_whatever_the_file_is_named(self):
+        # A site's index.html, a copy saved under a name of its own: the title
+        # and the dialog's caption are the program's name all the same.
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        for name in ("index.html", "mypage.html", "textcipher (1).html"):
+            with self.subTest(name=name):
+                copy = os.path.join(folder.name, name)
+                shutil.copyfile(PAGE, copy)
+                self.open_page(copy)
+                self.assertEqual(self.driver.title, "textcipher")
+                self.js("document.getElementById('Edit2').value = '12G4'")
+                self.driver.find_element(By.ID, "decrypt").click()
+                self.assertEqual(self.dialog()["caption"], "textcipher")
+
+    def test_the_character_set_is_said_where_a_browser_looks_for_it(self):
+        with open(PAGE, "rb") as f:
+            end = declared_by(f.read())
+        self.assertIsNotNone(end)
+        self.assertLessEqual(end, PRESCAN)
+        self.assertEqual(self.js("return document.characterSet"), "UTF-8")
+
+    def test_one_main_landmark_holds_the_page_and_the_caption_is_its_heading(self):
+        # As auditors check: one main landmark, the caption "Form1" the one
+        # level-one heading, nothing shown outside a landmark (the dialog is
+        # one of its own), and the designed form as it was.
+        self.assertEqual(self.js("return [...document.querySelectorAll('main')].map((e) => e.id)"), ["window"])
+        self.assertEqual(self.js("return [...document.querySelectorAll('h1')].map((e) => [e.className, e.textContent])"),
+                         [["caption", "Form1"]])
+        outside = self.js("""return [...document.body.querySelectorAll('*')].filter((e) =>
+              e.getClientRects().length > 0 && !e.closest('main, dialog, script, style, noscript')
+              && ([...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim() !== '')
+                  || e.matches('input, button, select, summary')))
+            .map((e) => e.id || e.className || e.tagName)""")
+        self.assertEqual(outside, [])
+        nodes = [n for n in self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+                 if not n.get("ignored") and "role" in n]
+        self.assertEqual([n["role"]["value"] for n in nodes].count("main"), 1)
+        headings = [(n.get("name", {}).get("value"), {p["name"]: p["value"]["value"] for p in n.get("properties", [])}
+                     .get("level")) for n in nodes if n["role"]["value"] == "heading"]
+        self.assertEqual(headings, [("Form1", 1)])
+        self.assertEqual(self.js("return [...document.querySelector('.form').querySelectorAll('input, button')]"
+                                 ".map((e) => e.id)"), ["Edit1", "Edit2", "Edit3", "encrypt", "decrypt"])
+
+    def test_copy_puts_the_ciphertext_text_on_the_clipboard_and_says_so(self):
+        self.keys("Hello")
+        self.driver.find_element(By.ID, "encrypt").click()
+        # Beside the form, not in it; Share only where the browser offers one.
+        self.assertFalse(self.js("return document.querySelector('.form').contains(document.getElementById('copy'))"))
+        self.assertEqual(self.driver.find_element(By.ID, "share").is_displayed(),
+                         self.js("return typeof navigator.share === 'function'"))
+        self.assertEqual(self.js("return document.getElementById('takeOutNote').getAttribute('role')"), "status")
+        self.js("return navigator.clipboard.writeText('before')")
+        copy = self.driver.find_element(By.ID, "copy")
+        copy.click()
+        self.said("Ciphertext text copied.")
+        self.assertEqual(self.paste_into_edit1(), HELLO)
+        # A clipboard that refuses, and an empty field: said, nothing copied.
+        self.js("return navigator.clipboard.writeText('before')")
+        self.js("Object.defineProperty(navigator.clipboard, 'writeText', {configurable: true, value: () =>"
+                " Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'))})")
+        copy.click()
+        self.said("Ciphertext text not copied: Write permission denied.")
+        self.js("delete navigator.clipboard.writeText; document.getElementById('Edit2').value = ''")
+        copy.click()
+        self.said("The ciphertext text is empty.")
+        self.assertEqual(self.paste_into_edit1(), "before")
+        nodes = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        named = {(n["role"]["value"], n.get("name", {}).get("value")) for n in nodes if "role" in n}
+        self.assertIn(("button", "Copy the ciphertext text"), named)
+        self.assertIn("status", {role for role, _ in named})
 
     def test_accessible_names(self):
         names = self.js("return [...document.querySelectorAll('.form input, .form button')]"
@@ -403,10 +539,11 @@ class Api(PageCase):
                  ("Gr\u00fc\u00dfe \u20ac", "Schl\u00fcssel", ""),
                  ("Gr\u00fc\u00dfe \u20ac", "731", "windows-1252"), ("a?b", "", "windows-1252"),
                  ("x" * 1000, "k", ""), ("\U0001F600", "731", "")]
+        cli = linux_cli()
         for text, key_text, encoding in cases:
             with self.subTest(text=text[:20], key_text=key_text, encoding=encoding):
                 environment = dict(os.environ, TEXTCIPHER_KEY_TEXT=key_text, TEXTCIPHER_ENCODING=encoding)
-                linux = subprocess.run([LINUX_CLI, "encrypt", text], env=environment, check=True,
+                linux = subprocess.run([cli, "encrypt", text], env=environment, check=True,
                                        capture_output=True, text=True).stdout.strip()
                 options = {"keyText": key_text, "encoding": encoding or "UTF-8"}
                 self.assertEqual(self.js("return textcipher.encrypt(arguments[0], arguments[1])", text, options),
@@ -420,9 +557,10 @@ class Api(PageCase):
         cases = [("encrypt", GREEK, "731", "windows-1252"), ("encrypt", "a" + CJK, "731", "ISO-8859-1"),
                  ("encrypt", "Hello", GREEK, "windows-1252"), ("decrypt", HELLO, CJK, "windows-1253"),
                  ("encrypt", "Hello", CJK, "UTF-8"), ("encrypt", GREEK, GREEK, "windows-1253")]
+        cli = linux_cli()
         for command, text, key_text, encoding in cases:
             with self.subTest(command=command, text=text, key_text=key_text, encoding=encoding):
-                run = subprocess.run([LINUX_CLI, command, text], capture_output=True, text=True,
+                run = subprocess.run([cli, command, text], capture_output=True, text=True,
                                      env=dict(os.environ, TEXTCIPHER_KEY_TEXT=key_text, TEXTCIPHER_ENCODING=encoding))
                 # "textcipher-cli: 1: " before a text's refusal, "textcipher-cli: " before a key text's
                 linux = re.sub(r"^textcipher-cli: (1: )?", "", run.stderr.strip()) or run.stdout.strip()
@@ -441,6 +579,34 @@ class Api(PageCase):
                                  [True, message])
 
 
+class Share(PageCase):
+    """Where the browser offers a share (as Chrome on Android does; here
+    FAKE_SHARE stands in for it): Share beside Copy hands over Edit2's text
+    and says how the share ended."""
+
+    share = True
+
+    def test_share_hands_over_the_ciphertext_text_and_says_how_it_ended(self):
+        self.keys("Hello")
+        self.driver.find_element(By.ID, "encrypt").click()
+        share = self.driver.find_element(By.ID, "share")
+        self.assertTrue(share.is_displayed())
+        self.assertFalse(self.js("return document.querySelector('.form').contains(arguments[0])", share))
+        # how the share ends, what is said
+        cases = [(None, "Ciphertext text shared."), ("AbortError", "Ciphertext text not shared."),
+                 ("NotAllowedError", "Ciphertext text not shared: The share ended: NotAllowedError")]
+        for ends, note in cases:
+            with self.subTest(ends=ends):
+                self.js("window.shareEnds = arguments[0]", ends)
+                share.click()
+                self.said(note)
+        self.assertEqual(self.js("return window.shared"), [{"text": HELLO}] * len(cases))
+        self.js("document.getElementById('Edit2').value = ''")
+        share.click()
+        self.said("The ciphertext text is empty.")
+        self.assertEqual(len(self.js("return window.shared")), len(cases))
+
+
 class ApiWithoutSimd(Api):
     """The scalar module, which an engine without SIMD gets: the same
     ciphertext texts."""
@@ -449,4 +615,4 @@ class ApiWithoutSimd(Api):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main(sys.argv[:1] + sys.argv[4:])

@@ -132,9 +132,10 @@ class Model:
         return text[:16].ljust(16, b"\0")
 
     def order(self):
-        """Tab order: the form, the settings' summary and, while open, its
-        controls; then out of the page ("BODY")."""
-        return list(FORM) + ["summary"] + (list(SETTINGS) if self.settings else [])
+        """Tab order: the form, Copy (Share is not offered here), the
+        settings' summary and, while open, its controls; then out of the
+        page ("BODY")."""
+        return list(FORM) + ["copy", "summary"] + (list(SETTINGS) if self.settings else [])
 
     def tab(self, back):
         order = self.order()

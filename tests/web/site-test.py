@@ -7,6 +7,7 @@ linked as the fragment of its address (the single page's too) into Edit2.
 Usage: site-test.py SITE_DIR PAGE MAKE_SITE SERVICE_WORKER ICON_SVG [TEST...]"""
 import contextlib
 import functools
+import importlib.util
 import http.server
 import json
 import os
@@ -28,6 +29,23 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 SITE, PAGE, MAKE_SITE, SERVICE_WORKER, ICON = sys.argv[1:6]
 HELLO = "05000000FDF95B65B39675502AD10BD19081EFE2"  # the README's ciphertext text of "Hello"
+# The single page's tests, whose rule of where a page says its character set
+# the site's page keeps too.
+_spec = importlib.util.spec_from_file_location("page_test", os.path.join(os.path.dirname(__file__), "page-test.py"))
+page_test = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(page_test)
+# Records how each update of a service worker's registration ended, and
+# every promise the page left rejected with no one to catch it.
+RECORD_UPDATES = """window.updates = [];
+window.uncaught = [];
+addEventListener('unhandledrejection', (event) => uncaught.push(String(event.reason)));
+const update = ServiceWorkerRegistration.prototype.update;
+ServiceWorkerRegistration.prototype.update = function () {
+  const ended = update.call(this);
+  const at = updates.push('pending') - 1;
+  ended.then(() => { updates[at] = 'fulfilled'; }, (error) => { updates[at] = `rejected: ${error}`; });
+  return ended;
+};"""
 
 # A share's fields, as apps fill them: each holds HELLO where a user would
 # look for it, and Edit2 takes that.
@@ -96,6 +114,7 @@ class SiteTest(unittest.TestCase):
                      f"--user-data-dir={self.folder.name}/profile", "--window-size=390,844"):
             options.add_argument(flag)
         options.binary_location = "/usr/bin/chromium"
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.addCleanup(self.driver.quit)
         self.server = Server()
@@ -176,6 +195,10 @@ class SiteTest(unittest.TestCase):
         own = {"/" + name for name in os.listdir(SITE)} | {"/"}
         return set(self.server.requests) - own
 
+    def console(self):
+        """What the pages said in the console since it was last asked."""
+        return [entry["message"] for entry in self.driver.get_log("browser")]
+
     def cache_names(self):
         return self.driver.execute_async_script("caches.keys().then(arguments[arguments.length - 1])")
 
@@ -243,6 +266,64 @@ class SiteTest(unittest.TestCase):
         for path in set(self.server.requests):
             self.assertNotIn("offline", path)
             self.assertNotIn("Hello", path)
+
+    def test_what_browsers_and_auditors_check(self):
+        with open(os.path.join(SITE, "index.html"), "rb") as f:
+            end = page_test.declared_by(f.read())
+        self.assertIsNotNone(end)
+        self.assertLessEqual(end, page_test.PRESCAN)
+        self.open()
+        # An identity of its own, not the start address it would default to.
+        self.assertEqual(self.driver.execute_cdp_cmd("Page.getAppId", {}).get("appId"), self.url + "textcipher")
+        # Chromium warns of a deprecated <meta> in the console.
+        self.assertEqual([m for m in self.console() if "deprecated" in m], [])
+        self.open_at(self.url + "index.html")
+        self.assertEqual(self.driver.title, "textcipher")
+
+    def test_offline_the_ask_for_a_new_version_fails_without_a_word(self):
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": RECORD_UPDATES})
+        self.install()
+        self.server.stop()
+        self.console()
+        # Offline indeed: visits until one's update has failed (the first
+        # may still end the update a visit online began).
+        for _ in range(5):
+            self.open(reload=True)
+            self.assertTrue(self.controlled())
+            self.wait(lambda: self.js("return updates.length > 0 && !updates.includes('pending')"))
+            if self.js("return updates.some((u) => u.startsWith('rejected: '))"):
+                break
+        self.assertTrue(self.js("return updates.some((u) => u.startsWith('rejected: '))"), self.js("return updates"))
+        # A rejection is reported once the task that left it ends; a moment
+        # later none may have come.
+        time.sleep(1)
+        self.assertEqual(self.js("return uncaught"), [])
+        self.assertEqual([m for m in self.console() if "Uncaught" in m], [])
+        self.assertFalse(self.js("return document.getElementById('failure').open"))
+        self.assertEqual(self.js("return document.getElementById('takeOutNote').textContent"), "")
+        self.assertEqual(self.encrypt_and_decrypt("Hello"), (HELLO, "Hello"))
+
+    def test_a_deeper_address_is_the_site_with_its_own_links(self):
+        self.install()
+        deeper = self.url + "some/other/page"
+        for connection in ("online", "offline"):
+            with self.subTest(connection=connection), self.tab():
+                if connection == "offline":
+                    self.server.stop()
+                self.open_at(f"{deeper}#{HELLO}")
+                self.assertEqual(self.state(HELLO)["href"], self.url)
+                self.assertEqual(self.state(HELLO)["edit2"], HELLO)
+                links = self.js("return [...document.querySelectorAll('link[href]')].map((l) => l.href)")
+                self.assertEqual(links, [self.url + name for name in
+                                         ("manifest.webmanifest", "icon-192.png", "apple-touch-icon.png")])
+                self.assertEqual(self.driver.execute_cdp_cmd("Page.getAppManifest", {})["errors"], [])
+                scopes = self.driver.execute_async_script("""const done = arguments[arguments.length - 1];
+                    navigator.serviceWorker.ready.then(() => navigator.serviceWorker.getRegistrations())
+                      .then((all) => done(all.map((r) => r.scope)));""")
+                self.assertEqual(scopes, [self.url])
+                self.assertEqual([m for m in self.console() if "Uncaught" in m or "404" in m], [])
+                self.assertEqual(self.decrypted(), "Hello")
+        self.assertEqual(self.asked(), set())
 
     def test_a_shared_text_enters_edit2_and_never_the_server(self):
         with open(os.path.join(SITE, "manifest.webmanifest"), encoding="utf-8") as f:

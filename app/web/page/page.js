@@ -58,7 +58,7 @@ wasm.then((wasmBinary) => textcipherModule({ wasmBinary }).ready).then((module) 
   // As in a message box, a click beside the button leaves the focus on it.
   dialog.addEventListener('mousedown', (event) => { if (event.target !== ok) event.preventDefault(); });
   const settings = document.getElementById('settings');
-  const page = new module.Page(decodeURIComponent(location.pathname), panel, dialog, settings);
+  const page = new module.Page(panel, dialog, settings);
   document.title = page.title();
 
   const keyText = document.getElementById('keyText');
@@ -130,6 +130,34 @@ wasm.then((wasmBinary) => textcipherModule({ wasmBinary }).ready).then((module) 
   window.addEventListener('resize', place);
   coarse.addEventListener('change', place);
   place();
+  // Edit2's text taken out of the page, where selecting all of a field is
+  // a fiddle under a finger: to the clipboard, or by the browser's share
+  // where it has one (the counterpart of the site's share target). Each
+  // result is said in the live region beside the buttons.
+  const edit2 = document.getElementById('Edit2');
+  const takeOutNote = document.getElementById('takeOutNote');
+  const takeOut = (id, offered, take, done, failed) => {
+    const button = document.getElementById(id);
+    button.hidden = !offered;
+    button.addEventListener('click', () => {
+      // Emptied first, so that the same result twice is said twice.
+      takeOutNote.textContent = '';
+      const text = edit2.value;
+      if (text === '') {
+        takeOutNote.textContent = 'The ciphertext text is empty.';
+        return;
+      }
+      Promise.resolve().then(() => take(text)).then(() => { takeOutNote.textContent = done; },
+        (error) => { takeOutNote.textContent = failed(error); });
+    });
+  };
+  takeOut('copy', typeof navigator.clipboard?.writeText === 'function', (text) => navigator.clipboard.writeText(text),
+    'Ciphertext text copied.', (error) => `Ciphertext text not copied: ${error?.message || error}`);
+  takeOut('share', typeof navigator.share === 'function', (text) => navigator.share({ text }),
+    'Ciphertext text shared.',
+    // A share sheet closed without a choice is the user's own decision.
+    (error) => error?.name === 'AbortError' ? 'Ciphertext text not shared.'
+      : `Ciphertext text not shared: ${error?.message || error}`);
   document.getElementById('version').append(`, AES-128 block routines: ${module.api.implementation}`);
   window.textcipher = module.api;
 

@@ -55,6 +55,9 @@ manifest = {
     "name": "textcipher",
     "short_name": "textcipher",
     "description": "AES-128 ciphertext texts, encrypted and decrypted in the page",
+    # The app's identity on its origin, whatever folder the site is in
+    # (resolved against the origin, not the manifest's address).
+    "id": "textcipher",
     "start_url": "./",
     "scope": "./",
     "display": "standalone",
@@ -73,8 +76,10 @@ with open(os.path.join(out, "manifest.webmanifest"), "w", encoding="utf-8") as f
 # The registration, the only script the site adds: the page itself stays as
 # the single file, which makes no connection.
 # Each visit asks for a new version at once, as browsers otherwise do on a
-# schedule of their own.
-register = "if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').then((r) => r.update());"
+# schedule of their own. Without a connection that ask fails, and the page
+# the worker kept works as before: nothing to say, and nothing left uncaught.
+register = ("if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').then((r) => r.update())"
+            ".catch(() => {});")
 digest = base64.b64encode(hashlib.sha256(register.encode("utf-8")).digest()).decode("ascii")
 html = open(page, encoding="utf-8").read()
 policy = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', html)
@@ -89,6 +94,7 @@ head = (f'<meta http-equiv="Content-Security-Policy" content="{rules}">\n'
         f'<link rel="icon" href="{ICONS[0][0]}">\n'
         f'<link rel="apple-touch-icon" href="{APPLE_ICON[0]}">\n'
         f'<meta name="theme-color" content="{THEME}">\n'
+        f'<meta name="mobile-web-app-capable" content="yes">\n'
         f'<meta name="apple-mobile-web-app-capable" content="yes">\n'
         f'<script>{register}</script>')
 html = html.replace(policy.group(0), head, 1)

@@ -58,7 +58,14 @@ self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET' || url.origin !== self.location.origin)
     return;
   // A visit by any address within the site is the page; its fragment never
-  // reaches here.
+  // reaches here. One in a folder below the site's own is sent to the site's
+  // address, where the page's links (the manifest, the icons, this worker)
+  // resolve; the browser keeps the fragment across the redirect.
+  const scope = new URL(self.registration.scope);
+  if (event.request.mode === 'navigate' && url.pathname.slice(scope.pathname.length).includes('/')) {
+    event.respondWith(Response.redirect(new URL(url.search, scope), 302));
+    return;
+  }
   const request = event.request.mode === 'navigate' ? './' : event.request;
   event.respondWith(caches.open(CACHE)
     .then((cache) => cache.match(request, {ignoreSearch: true}))

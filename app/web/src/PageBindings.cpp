@@ -2,7 +2,6 @@
 // area. The script reports the page's events here and nothing is thrown
 // back: a click's failure ends in the page's dialog.
 
-#include "form/Application.h"
 #include "form/EnteredText.h"
 #include "web/TApplication.h"
 #include "web/TFormPage.h"
@@ -21,11 +20,6 @@ namespace {
 
 using emscripten::val;
 
-std::string LowerCase(std::string_view utf8)
-{
-    return val(std::string(utf8)).call<std::string>("toLowerCase");
-}
-
 // The text without the whitespace around it, by the script's own rule, by
 // which sw.js also chooses the field of a share that holds the text.
 std::string Trimmed(const val& text)
@@ -33,13 +27,10 @@ std::string Trimmed(const val& text)
     return text.call<std::string>("trim");
 }
 
-// The title by the shared rule from the page's file name; a page served as
-// a folder's index has none, and is textcipher.
-std::string PageTitle(const std::string& path)
-{
-    const std::string title = ApplicationTitle(path, "/", LowerCase);
-    return title.empty() ? "textcipher" : title;
-}
+// The program's name: a page's file name is whatever a site serves it as
+// (index.html) or a user saved it as, never the program's, as an
+// executable's is.
+constexpr const char* PageTitle = "textcipher";
 
 // What a field takes of a paste or a drop, as the windows take it: a
 // browser's <input> would join the lines with spaces instead.
@@ -68,8 +59,8 @@ private:
 // TApplication::SetKeyText), for that call only.
 class TPage final {
 public:
-    TPage(const std::string& path, val panel, val dialog, val settings)
-        : application_(PageTitle(path), std::move(dialog), std::move(settings)), form_(application_, std::move(panel))
+    TPage(val panel, val dialog, val settings)
+        : application_(PageTitle, std::move(dialog), std::move(settings)), form_(application_, std::move(panel))
     {
     }
 
@@ -127,7 +118,7 @@ private:
 EMSCRIPTEN_BINDINGS(textcipher_page)
 {
     emscripten::class_<TPage>("Page")
-        .constructor<const std::string&, val, val, val>()
+        .constructor<val, val, val>()
         .function("title", &TPage::Title)
         .function("click", &TPage::Click)
         .function("carried", &TPage::Carried)

@@ -99,7 +99,8 @@ TFormPage::TFormPage(const TFormDescription& description, const TCharset& charse
     form.set("id", std::string(description.name));
     form.call<void>("setAttribute", std::string("aria-label"), std::string(description.caption));
     SetDesignedSize(form, description.bounds);
-    val caption = Create("div", "caption");
+    // The caption bar is the page's heading, as its text is the form's name.
+    val caption = Create("h1", "caption");
     caption.set("textContent", std::string(description.caption));
     form.call<void>("appendChild", caption);
     val client = Create("div", "client");
