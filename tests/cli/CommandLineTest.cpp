@@ -24,9 +24,15 @@ std::string E(const std::string& text, const std::string& keyText = "731")
     return textcipher::EncryptTextToHex(text, keyText);
 }
 
+struct Row;
+
 // A folder of key files that the rows name by their file name.
 class CommandLineTest : public ::testing::Test {
 protected:
+    // Runs the rows that name a character set (TEXTCIPHER_ENCODING), or
+    // those that do not: only the former need the C library's conversions.
+    static void CheckInterface(bool namingACharacterSet);
+
     static void SetUpTestSuite()
     {
         folder_ = std::filesystem::temp_directory_path() / ("textcipher-cli-test-" + std::to_string(getpid()));
@@ -105,10 +111,10 @@ const std::string Utf8Text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC";  // Grüße 
 const std::string Cp1252Text = "Gr\xFC\xDF" "e \x80";
 // clang-format on
 
-TEST_F(CommandLineTest, Interface)
+std::vector<Row> InterfaceRows()
 {
     // clang-format off
-    const Row rows[] = {
+    return {
         {"arguments", {"encrypt", "Edit1", "Hello"}, "", Clean(), E("Edit1") + "\n" + E("Hello") + "\n", "", 0},
         {"standard input", {"encrypt"}, "Edit1\nHello\n", Clean(), E("Edit1") + "\n" + E("Hello") + "\n", "", 0},
         {"CRLF lines", {"encrypt"}, "Edit1\r\nHello\r\n", Clean(), E("Edit1") + "\n" + E("Hello") + "\n", "", 0},
@@ -308,7 +314,15 @@ TEST_F(CommandLineTest, Interface)
          0},
     };
     // clang-format on
-    for (const Row& row : rows) {
+}
+
+void CommandLineTest::CheckInterface(bool namingACharacterSet)
+{
+    int checked = 0;
+    for (const Row& row : InterfaceRows()) {
+        if (row.environment.at("TEXTCIPHER_ENCODING").has_value() != namingACharacterSet)
+            continue;
+        ++checked;
         SCOPED_TRACE(row.name);
         std::vector<std::string> argv{TEXTCIPHER_CLI};
         for (const std::string& argument : row.arguments)
@@ -323,6 +337,17 @@ TEST_F(CommandLineTest, Interface)
         }
         EXPECT_EQ(result.status, row.status);
     }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(CommandLineTest, Interface)
+{
+    CheckInterface(false);
+}
+
+TEST_F(CommandLineTest, InterfaceInNamedCharacterSets)
+{
+    CheckInterface(true);
 }
 
 // A co-process: each line written into the pipe is answered before the

@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
-"""Runs the arm64 programs on each of their block routines beside the x86-64
-build of the same sources, and fails unless they give the same bytes.
+"""Runs a cross build's programs on each of their block routines beside the
+x86-64 build of the same sources, and fails unless they give the same bytes.
 
-  against-x86-64.py --x86-64-build B --stand-in NAME=VALUE EXCHANGE_SET CLI
+  against-x86-64.py --x86-64-build B [--stand-in NAME=VALUE] [--path P[=ROW]]...
+      EXCHANGE_SET CLI
 
-EXCHANGE_SET and CLI are the arm64 programs (under qemu, their launchers).
-Each path is chosen by the program itself from AT_HWCAP: the emulator's CPU
-model as it is (AES), and through the stand-in (NAME=VALUE, the variable that
-preloads it) a Raspberry Pi 4's row (no AES) and one without Advanced SIMD.
-On each, textcipher-cli --version must name the path, exchange_set must
-print what the x86-64 one prints, and textcipher-cli must encrypt the set's
-texts under some of its key texts to the x86-64 one's ciphertext texts and
-decrypt them to the same bytes.
+EXCHANGE_SET and CLI are the cross build's programs (under qemu, their
+launchers). Each --path is a routine the program must choose itself: P is
+the name textcipher-cli --version gives it, ROW the AT_HWCAP row that makes
+the program choose it through the stand-in (NAME=VALUE, the variable that
+preloads it; without ROW, the emulator's own). Without --path the program
+runs once, on the routine it chooses, which it names. On each,
+exchange_set must print what the x86-64 one prints, and textcipher-cli must
+encrypt the set's texts under some of its key texts to the x86-64 one's
+ciphertext texts and decrypt them to the same bytes.
 
 Without the x86-64 programs it says so and ends with 77, the tests'
 SKIP_RETURN_CODE, unless TEXTCIPHER_LINUX_BUILD_REQUIRED is set (tools/test
@@ -21,18 +23,11 @@ sets it).
 import argparse
 import os
 import pathlib
+import re
 import subprocess
 import sys
 
 SKIPPED = 77
-
-# The block routines, and the AT_HWCAP row that makes the program choose
-# them (None: the emulator's own).
-PATHS = [
-    ("ARMv8 AES", None),
-    ("vector permute (NEON)", "0x887"),
-    ("tables", "0x1"),
-]
 
 
 def environment(extra=None):
@@ -77,14 +72,15 @@ def key_texts(exchange):
 def first_difference(expected, got):
     for number, (a, b) in enumerate(zip(expected.split(b"\n"), got.split(b"\n")), 1):
         if a != b:
-            return f"line {number}:\n  x86-64: {a[:200]!r}\n  arm64:  {b[:200]!r}"
+            return f"line {number}:\n  x86-64: {a[:200]!r}\n  here:   {b[:200]!r}"
     return f"lengths {len(expected)} and {len(got)}"
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--x86-64-build", required=True)
-    parser.add_argument("--stand-in", required=True)
+    parser.add_argument("--stand-in", default="=")
+    parser.add_argument("--path", action="append", default=[])
     parser.add_argument("exchange_set")
     parser.add_argument("cli")
     options = parser.parse_args()
@@ -105,13 +101,16 @@ def main():
     lines = expected_set.count(b"\n")
     count = texts.count(b"\0")
     failures = 0
-    for name, row in PATHS:
+    for path in options.path or [None]:
+        name, row = (path.split("=", 1) + [None])[:2] if path else (None, None)
         chosen = {} if row is None else {stand_in_name: stand_in_value, "TEXTCIPHER_TEST_HWCAP": row}
         version = run([options.cli, "--version"], environment(chosen)).decode()
-        if f"AES-128 block routines: {name}\n" not in version:
+        named = re.search(r"^AES-128 block routines: (.+)$", version, re.MULTILINE)
+        if not named or (name is not None and named[1] != name):
             failures += 1
             print(f"FAIL {name}: textcipher-cli --version says {version!r}")
             continue
+        name = named[1]
         got_set = run([options.exchange_set], environment(chosen))
         if got_set != expected_set:
             failures += 1
@@ -121,8 +120,9 @@ def main():
         differing = []
         for key in keys:
             env = environment(chosen | {"TEXTCIPHER_KEY_TEXT": key})
+            # Its ciphertext texts must be the x86-64 one's, and it must read those.
             ciphertexts = run([options.cli, "-z", "encrypt"], env, texts)
-            decrypted = run([options.cli, "-z", "decrypt"], env, ciphertexts)
+            decrypted = run([options.cli, "-z", "decrypt"], env, expected_cli[key][0])
             if (ciphertexts, decrypted) != expected_cli[key]:
                 differing.append(key)
         if differing:
