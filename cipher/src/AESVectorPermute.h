@@ -25,6 +25,7 @@ namespace AESCipher::vector {
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "a schedule's words are read as its bytes");
+static_assert(11 * 16 <= sizeof(paths::TPathKeys::bytes), "a vector per round key");
 
 // A table of the routine's, as a vector.
 TEXTCIPHER_VECTOR_INLINE Vector Constant(const vperm::Bytes16& bytes)
@@ -252,7 +253,7 @@ inline constexpr paths::OwnKeyRoutines OwnKeys{PrepareEncryptionKeys, PrepareDec
 
 constexpr paths::BlockRoutines Routines(const char* name)
 {
-    return {name, entries::Expand, entries::EncryptOnSchedule, entries::DecryptOnSchedule, &entries::OwnKeys};
+    return {name, true, entries::Expand, entries::EncryptOnSchedule, entries::DecryptOnSchedule, &entries::OwnKeys};
 }
 
 }  // namespace

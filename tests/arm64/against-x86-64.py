@@ -31,7 +31,7 @@ SKIPPED = 77
 PATHS = [
     ("ARMv8 AES", None),
     ("vector permute (NEON)", "0x887"),
-    ("tables", "0x1"),
+    ("bitsliced", "0x1"),
 ]
 
 

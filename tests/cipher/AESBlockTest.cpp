@@ -244,7 +244,7 @@ TEST_P(AESBlock, EqualsTables)
 }
 
 // The process runs, and names, the first implementation this processor can
-// run, and the tables are always the last resort.
+// run, a constant-time one; the tables come last, reachable but never chosen.
 TEST(AESBlockPaths, ActiveRoutinesAreTheFirstRunnable)
 {
     using namespace AESCipher::paths;
@@ -253,6 +253,8 @@ TEST(AESBlockPaths, ActiveRoutinesAreTheFirstRunnable)
     EXPECT_EQ(candidates.back().routines, &TableRoutines);
     EXPECT_TRUE(candidates.back().runnable);
     EXPECT_EQ(&ActiveRoutines(), &FirstRunnable(candidates));
+    EXPECT_NE(&ActiveRoutines(), &TableRoutines) << "the tables run nowhere by choice";
+    EXPECT_TRUE(ActiveRoutines().constantTime);
     EXPECT_STREQ(BlockImplementation(), FirstRunnable(candidates).name);
 }
 
