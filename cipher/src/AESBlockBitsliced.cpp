@@ -150,28 +150,33 @@ constexpr Word Row(int r)
     return 0x000F000F000F000Full << (4 * r);
 }
 
-// Row r moves r columns to the left, 16r bits down.
-[[gnu::always_inline]] inline void ShiftRows(State& s)
-{
-    for (Word& x : s.plane)
-        x = (x & Row(0)) | std::rotr(x & Row(1), 16) | std::rotr(x & Row(2), 32) | std::rotr(x & Row(3), 48);
-}
-
+// Row r moves r columns to the left, 16r bits down; the rounds leave it out
+// (see MixColumns) but for the round keys and once at the end.
 [[gnu::always_inline]] inline void InvShiftRows(State& s)
 {
     for (Word& x : s.plane)
         x = (x & Row(0)) | std::rotl(x & Row(1), 16) | std::rotl(x & Row(2), 32) | std::rotl(x & Row(3), 48);
 }
 
-// Row r of each column takes row r + 1, and row r + 2.
-[[gnu::always_inline]] inline Word RowsUpOne(Word x)
+// ShiftRows twice, which is its own inverse: rows 1 and 3 two columns over.
+[[gnu::always_inline]] inline void ShiftRowsTwice(State& s)
 {
-    return ((x >> 4) & 0x0FFF0FFF0FFF0FFFull) | ((x << 12) & 0xF000F000F000F000ull);
+    for (Word& x : s.plane)
+        x = (x & (Row(0) | Row(2))) | std::rotr(x & (Row(1) | Row(3)), 32);
 }
 
+// Row r of each column takes row r + 1, or r + 2, of the column C further
+// on, or 2C further on.
+template <int C>
+[[gnu::always_inline]] inline Word RowsUpOne(Word x)
+{
+    return std::rotr(((x >> 4) & 0x0FFF0FFF0FFF0FFFull) | ((x << 12) & 0xF000F000F000F000ull), 16 * C);
+}
+
+template <int C>
 [[gnu::always_inline]] inline Word RowsUpTwo(Word x)
 {
-    return ((x >> 8) & 0x00FF00FF00FF00FFull) | ((x << 8) & 0xFF00FF00FF00FF00ull);
+    return std::rotr(((x >> 8) & 0x00FF00FF00FF00FFull) | ((x << 8) & 0xFF00FF00FF00FF00ull), 32 * C % 64);
 }
 
 // Each byte times x in GF(2^8): the planes move up one, and the top one
@@ -183,32 +188,41 @@ constexpr Word Row(int r)
         {top, a.plane[0] ^ top, a.plane[1], a.plane[2] ^ top, a.plane[3] ^ top, a.plane[4], a.plane[5], a.plane[6]}};
 }
 
+// The rounds skip ShiftRows (the fixsliced form of Adomnicai and Peyrin,
+// 2020): a state that has missed it t times has row r of a column where it
+// would be t r columns further on. So row r + 1 of the column in MixColumns
+// sits t columns on from row r, and row r + 2 2t columns on: C is t, or -t
+// for InvShiftRows, modulo 4. The round keys are made in the same form, and
+// the rows are put right once at the end.
+//
 // 2a + 3b + c + d as 2(a + b) + b + (c + d), where b, c and d are the rows
 // below a in its column: (c + d) is (a + b) two rows up.
+template <int C>
 [[gnu::always_inline]] inline void MixColumns(State& s)
 {
     State up;
     State sum;
     for (int i = 0; i < Planes; ++i) {
-        up.plane[i] = RowsUpOne(s.plane[i]);
+        up.plane[i] = RowsUpOne<C>(s.plane[i]);
         sum.plane[i] = s.plane[i] ^ up.plane[i];
     }
     const State twice = Double(sum);
     for (int i = 0; i < Planes; ++i)
-        s.plane[i] = twice.plane[i] ^ up.plane[i] ^ RowsUpTwo(sum.plane[i]);
+        s.plane[i] = twice.plane[i] ^ up.plane[i] ^ RowsUpTwo<C>(sum.plane[i]);
 }
 
 // InvMixColumns is MixColumns after 5a + 4c (the circulant matrices
 // (14, 11, 13, 9) = (2, 3, 1, 1)(5, 0, 4, 0)), and 5a + 4c = a + 4(a + c).
+template <int C>
 [[gnu::always_inline]] inline void InvMixColumns(State& s)
 {
     State sum;
     for (int i = 0; i < Planes; ++i)
-        sum.plane[i] = s.plane[i] ^ RowsUpTwo(s.plane[i]);
+        sum.plane[i] = s.plane[i] ^ RowsUpTwo<C>(s.plane[i]);
     const State four = Double(Double(sum));
     for (int i = 0; i < Planes; ++i)
         s.plane[i] ^= four.plane[i];
-    MixColumns(s);
+    MixColumns<C>(s);
 }
 
 [[gnu::always_inline]] inline void AddRoundKey(State& s, const paths::TPathKeys& keys, int round)
@@ -220,14 +234,17 @@ constexpr Word Row(int r)
 }
 
 // Round key `round` of the schedule, in all four lanes, as the path's key
-// `slot`.
-void PrepareRoundKey(const TKeySchedule128& schedule, int round, paths::TPathKeys& keys, int slot)
+// `slot`, with InvShiftRows applied `unshifted` times: in the form of the
+// state it meets.
+void PrepareRoundKey(const TKeySchedule128& schedule, int round, paths::TPathKeys& keys, int slot, int unshifted)
 {
     TBlock128 bytes[4];
     for (int c = 0; c < 4; ++c)
         words::Store(schedule[4 * round + c], bytes[0].data() + 4 * c);
     bytes[1] = bytes[2] = bytes[3] = bytes[0];
-    const State s = Pack<4>(bytes);
+    State s = Pack<4>(bytes);
+    for (int t = 0; t < unshifted; ++t)
+        InvShiftRows(s);
     std::memcpy(keys.bytes.data() + slot * sizeof s.plane, s.plane, sizeof s.plane);
     platform::SecureWipe(bytes, sizeof bytes);
 }
@@ -235,50 +252,79 @@ void PrepareRoundKey(const TKeySchedule128& schedule, int round, paths::TPathKey
 void PrepareEncryption(const TKeySchedule128& schedule, paths::TPathKeys& keys)
 {
     for (int r = 0; r <= Rounds; ++r)
-        PrepareRoundKey(schedule, r, keys, r);
+        PrepareRoundKey(schedule, r, keys, r, r % 4);
 }
 
 // The equivalent inverse cipher's round keys, last first.
 void PrepareDecryption(const TKeySchedule128& schedule, paths::TPathKeys& keys)
 {
     for (int r = 0; r <= Rounds; ++r)
-        PrepareRoundKey(schedule, Rounds - r, keys, r);
+        PrepareRoundKey(schedule, Rounds - r, keys, r, (4 - r % 4) % 4);
+}
+
+// Round `round`, which the state meets having missed ShiftRows (T - 1) % 4
+// times.
+template <int T>
+[[gnu::always_inline]] inline void EncryptRound(State& s, const paths::TPathKeys& keys, int round)
+{
+    SubBytes(s);
+    MixColumns<T>(s);
+    AddRoundKey(s, keys, round);
+}
+
+template <int T>
+[[gnu::always_inline]] inline void DecryptRound(State& s, const paths::TPathKeys& keys, int round)
+{
+    InvSubBytes(s);
+    InvMixColumns<(4 - T) % 4>(s);
+    AddRoundKey(s, keys, round);
+}
+
+// The rounds on the lanes, one function for a group and a block alone.
+[[gnu::noinline]] State EncryptState(State s, const paths::TPathKeys& keys)
+{
+    AddRoundKey(s, keys, 0);
+    for (int r = 1; r < 9; r += 4) {
+        EncryptRound<1>(s, keys, r);
+        EncryptRound<2>(s, keys, r + 1);
+        EncryptRound<3>(s, keys, r + 2);
+        EncryptRound<0>(s, keys, r + 3);
+    }
+    EncryptRound<1>(s, keys, 9);
+    SubBytes(s);
+    AddRoundKey(s, keys, Rounds);
+    ShiftRowsTwice(s);
+    return s;
+}
+
+// On a decryption schedule, whose inner round keys went through
+// InvMixColumns: the steps of each round in the encryption's order.
+[[gnu::noinline]] State DecryptState(State s, const paths::TPathKeys& keys)
+{
+    AddRoundKey(s, keys, 0);
+    for (int r = 1; r < 9; r += 4) {
+        DecryptRound<1>(s, keys, r);
+        DecryptRound<2>(s, keys, r + 1);
+        DecryptRound<3>(s, keys, r + 2);
+        DecryptRound<0>(s, keys, r + 3);
+    }
+    DecryptRound<1>(s, keys, 9);
+    InvSubBytes(s);
+    AddRoundKey(s, keys, Rounds);
+    ShiftRowsTwice(s);
+    return s;
 }
 
 template <std::size_t N>
 void Encrypt(const TBlock128* input, const paths::TPathKeys& keys, TBlock128* output)
 {
-    State s = Pack<N>(input);
-    AddRoundKey(s, keys, 0);
-    for (int r = 1; r < Rounds; ++r) {
-        SubBytes(s);
-        ShiftRows(s);
-        MixColumns(s);
-        AddRoundKey(s, keys, r);
-    }
-    SubBytes(s);
-    ShiftRows(s);
-    AddRoundKey(s, keys, Rounds);
-    Unpack<N>(s, output);
+    Unpack<N>(EncryptState(Pack<N>(input), keys), output);
 }
 
-// On a decryption schedule, whose inner round keys went through
-// InvMixColumns: the steps of each round in the encryption's order.
 template <std::size_t N>
 void Decrypt(const TBlock128* input, const paths::TPathKeys& keys, TBlock128* output)
 {
-    State s = Pack<N>(input);
-    AddRoundKey(s, keys, 0);
-    for (int r = 1; r < Rounds; ++r) {
-        InvSubBytes(s);
-        InvShiftRows(s);
-        InvMixColumns(s);
-        AddRoundKey(s, keys, r);
-    }
-    InvSubBytes(s);
-    InvShiftRows(s);
-    AddRoundKey(s, keys, Rounds);
-    Unpack<N>(s, output);
+    Unpack<N>(DecryptState(Pack<N>(input), keys), output);
 }
 
 void EncryptPrepared(const TBlock128& input, const paths::TPathKeys& keys, TBlock128& output)
