@@ -280,8 +280,8 @@ template <int T>
     AddRoundKey(s, keys, round);
 }
 
-// The rounds on the lanes, one function for a group and a block alone.
-[[gnu::noinline]] State EncryptState(State s, const paths::TPathKeys& keys)
+// The rounds on the lanes.
+[[gnu::always_inline]] inline State EncryptState(State s, const paths::TPathKeys& keys)
 {
     AddRoundKey(s, keys, 0);
     for (int r = 1; r < 9; r += 4) {
@@ -299,7 +299,7 @@ template <int T>
 
 // On a decryption schedule, whose inner round keys went through
 // InvMixColumns: the steps of each round in the encryption's order.
-[[gnu::noinline]] State DecryptState(State s, const paths::TPathKeys& keys)
+[[gnu::always_inline]] inline State DecryptState(State s, const paths::TPathKeys& keys)
 {
     AddRoundKey(s, keys, 0);
     for (int r = 1; r < 9; r += 4) {
