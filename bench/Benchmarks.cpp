@@ -452,6 +452,7 @@ const char* const PathNames[][2] = {{"AESNIAVX", "AES-NI (AVX)"},
                                     {"VectorPermuteAVX", "vector permute (AVX)"},
                                     {"VectorPermute", "vector permute (SSSE3)"},
                                     {"VectorPermuteNEON", "vector permute (NEON)"},
+                                    {"Bitsliced", "bitsliced"},
                                     {"Tables", "tables"}};
 
 bool Built(std::string_view name)

@@ -1,6 +1,7 @@
-// EncryptTextToHex in a program whose cipher has only the table path, as on
-// a processor without AES instructions and in WebAssembly: the native
-// figure the page's module is measured against.
+// EncryptTextToHex in a program whose cipher has only the portable paths, as
+// on a processor family of no implementation of its own and in the scalar
+// WebAssembly module: the native figure that module is measured against,
+// on the path it runs, the bitsliced one.
 
 #include "cipher/AESCipher.h"
 #include "text/TextRoutines.h"
@@ -13,10 +14,10 @@
 
 namespace {
 
-void BM_EncryptTextToHex_Tables(benchmark::State& state)
+void BM_EncryptTextToHex_Bitsliced(benchmark::State& state)
 {
-    if (std::string_view(AESCipher::BlockImplementation()) != "tables") {
-        state.SkipWithError("the cipher is not on its table path");
+    if (std::string_view(AESCipher::BlockImplementation()) != "bitsliced") {
+        state.SkipWithError("the cipher is not on its bitsliced path");
         return;
     }
     const auto size = static_cast<std::size_t>(state.range(0));
@@ -31,6 +32,6 @@ void BM_EncryptTextToHex_Tables(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_EncryptTextToHex_Tables)->Arg(1 << 20)->UseRealTime();
+BENCHMARK(BM_EncryptTextToHex_Bitsliced)->Arg(1 << 20)->UseRealTime();
 
 BENCHMARK_MAIN();

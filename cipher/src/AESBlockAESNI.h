@@ -145,7 +145,7 @@ TEXTCIPHER_AES_ROUTINE void ExpandKeyAESNI(const TKey128& key, TKeySchedule128& 
 
 constexpr paths::BlockRoutines Routines(const char* name)
 {
-    return {name, ExpandKeyAESNI, EncryptBlockAESNI, DecryptBlockAESNI, &OwnKeys};
+    return {name, true, ExpandKeyAESNI, EncryptBlockAESNI, DecryptBlockAESNI, &OwnKeys};
 }
 
 }  // namespace

@@ -129,6 +129,6 @@ template <std::uint32_t Rcon>
 
 }  // namespace
 
-const BlockRoutines ARMv8Routines{"ARMv8 AES", ExpandKeyARMv8, EncryptBlockARMv8, DecryptBlockARMv8, &OwnKeys};
+const BlockRoutines ARMv8Routines{"ARMv8 AES", true, ExpandKeyARMv8, EncryptBlockARMv8, DecryptBlockARMv8, &OwnKeys};
 
 }  // namespace AESCipher::paths

@@ -17,14 +17,15 @@ using KeyExpansion = void (*)(const TKey128& key, TKeySchedule128& schedule);
 using BlockRoutine = void (*)(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
 
 // Round keys in a form of a path's own, made from a schedule once for many
-// blocks.
+// blocks; room for the largest, the bitsliced path's eleven round keys of
+// eight 64-bit words. Each path asserts that its keys fit.
 struct alignas(16) TPathKeys {
-    std::array<std::uint8_t, 176> bytes;
+    std::array<std::uint8_t, 704> bytes;
 };
 
 // The round keys of a path that takes them as a schedule's bytes, as the AES
 // instructions do on a little-endian processor: a copy of either schedule.
-static_assert(sizeof(TPathKeys::bytes) == sizeof(TKeySchedule128));
+static_assert(sizeof(TPathKeys::bytes) >= sizeof(TKeySchedule128));
 inline void CopySchedule(const TKeySchedule128& schedule, TPathKeys& keys)
 {
     std::memcpy(keys.bytes.data(), schedule.data(), sizeof(TKeySchedule128));
@@ -51,6 +52,9 @@ struct OwnKeyRoutines {
 
 struct BlockRoutines {
     const char* name;
+    // Whether the block routines are: no branch and no memory address
+    // depends on the key or the data. Every key expansion is.
+    bool constantTime;
     // ExpandEncryptionKey: the same words on every path.
     KeyExpansion expand;
     // EncryptBlock and DecryptBlock, on the schedules as they are.
@@ -69,8 +73,11 @@ void DecryptBlockTables(const TBlock128& input, const TKeySchedule128& schedule,
 // logic operations, so no lookup is indexed by the key.
 void ExpandKeyPortable(const TKey128& key, TKeySchedule128& schedule);
 
-inline constexpr BlockRoutines TableRoutines{"tables", ExpandKeyPortable, EncryptBlockTables, DecryptBlockTables,
-                                             nullptr};
+inline constexpr BlockRoutines TableRoutines{"tables",           false,  ExpandKeyPortable, EncryptBlockTables,
+                                             DecryptBlockTables, nullptr};
+
+// The bitsliced routines, portable and constant-time (AESBlockBitsliced.cpp).
+extern const BlockRoutines BitslicedRoutines;
 
 // An implementation built for this processor family, and whether this
 // processor can run it.
@@ -80,19 +87,33 @@ struct Candidate {
 };
 
 // Every implementation built for this processor family, best first, the
-// tables last and always runnable. One definition per family, chosen in
+// portable ones last and always runnable: the bitsliced path, then the
+// tables, which so run nowhere by choice. One definition per family, chosen in
 // CMake (ProcessorX86.cpp, ProcessorARM64.cpp, ProcessorWasmSIMD.cpp,
 // ProcessorOther.cpp), where its processor's features are asked.
 std::span<const Candidate> Candidates();
 
-// The choice among ranked candidates: the first runnable one, the tables
-// where none is.
+// A family's own implementations, best first, and the portable ones after
+// them: the end of every family's list, written here once.
+template <std::size_t N>
+constexpr std::array<Candidate, N + 2> WithPortableTail(const std::array<Candidate, N>& own)
+{
+    std::array<Candidate, N + 2> ranked{};
+    for (std::size_t i = 0; i < N; ++i)
+        ranked[i] = own[i];
+    ranked[N] = {&BitslicedRoutines, true};
+    ranked[N + 1] = {&TableRoutines, true};
+    return ranked;
+}
+
+// The choice among ranked candidates: the first runnable one. The last,
+// the tables, always is.
 constexpr const BlockRoutines& FirstRunnable(std::span<const Candidate> ranked)
 {
     for (const Candidate& candidate : ranked)
         if (candidate.runnable)
             return *candidate.routines;
-    return TableRoutines;
+    return *ranked.back().routines;
 }
 
 // FirstRunnable of Candidates(); asked on first use, once per process.

@@ -3,7 +3,19 @@
 // Vector-permute AES (M. Hamburg, "Accelerating AES with Vector Permute
 // Instructions", CHES 2009) over a vector layer (VectorSSSE3.h, ...), which
 // each includer puts first. All of it is local to its includer, so that two
-// files of one program can build it over layers of their own. Every step is a shuffle by a public index
+// files of one program can build it over layers of their own.
+//
+// A layer gives, in an unnamed namespace inside AESCipher::vector:
+// - Vector, of 16 bytes, in a register;
+// - Load and Store of 16 bytes at any address, byte i in lane i;
+// - Xor, and LowNibbles and HighNibbles (each byte's low or high four bits,
+//   as a byte);
+// - Shuffle(table, index): lane i takes table's lane index[i] where that is
+//   below 16, and zero where index[i] has bit 7 set (no other index occurs);
+// - TEXTCIPHER_VECTOR_INLINE for its functions and the routine's steps and
+//   TEXTCIPHER_VECTOR_ROUTINE for the entry points, each carrying the target
+//   attribute the instructions need where the file is not compiled for
+//   them. Every step is a shuffle by a public index
 // table, a shuffle of a public table by nibbles, or an XOR: no memory
 // address and no branch depends on the key or the data. The constants and
 // why they work are in AESVectorPermuteTables.h.
@@ -25,6 +37,8 @@ namespace AESCipher::vector {
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "a schedule's words are read as its bytes");
+static_assert(11 * 16 <= sizeof(paths::TPathKeys::bytes), "a vector per round key");
+static_assert(sizeof(Vector) == 16);
 
 // A table of the routine's, as a vector.
 TEXTCIPHER_VECTOR_INLINE Vector Constant(const vperm::Bytes16& bytes)
@@ -252,7 +266,7 @@ inline constexpr paths::OwnKeyRoutines OwnKeys{PrepareEncryptionKeys, PrepareDec
 
 constexpr paths::BlockRoutines Routines(const char* name)
 {
-    return {name, entries::Expand, entries::EncryptOnSchedule, entries::DecryptOnSchedule, &entries::OwnKeys};
+    return {name, true, entries::Expand, entries::EncryptOnSchedule, entries::DecryptOnSchedule, &entries::OwnKeys};
 }
 
 }  // namespace

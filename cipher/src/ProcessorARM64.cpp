@@ -6,7 +6,7 @@ namespace AESCipher::paths {
 
 std::span<const Candidate> Candidates()
 {
-    static const std::array<Candidate, 3> ranked = RankARM64(getauxval(AT_HWCAP));
+    static const std::array<Candidate, 4> ranked = RankARM64(getauxval(AT_HWCAP));
     return ranked;
 }
 

@@ -26,13 +26,12 @@ constexpr bool HwcapReportsAES(std::uint64_t hwcap)
 }
 
 // Best first: the AES instructions, the vector permute on Advanced SIMD's
-// table lookup, the tables. The AES instructions work on the Advanced SIMD
-// registers, so they need both.
-constexpr std::array<Candidate, 3> RankARM64(std::uint64_t hwcap)
+// table lookup, the portable ones. The AES instructions work on the
+// Advanced SIMD registers, so they need both.
+constexpr std::array<Candidate, 4> RankARM64(std::uint64_t hwcap)
 {
-    return {{{&ARMv8Routines, HwcapReportsAES(hwcap) && HwcapReportsASIMD(hwcap)},
-             {&VectorNEONRoutines, HwcapReportsASIMD(hwcap)},
-             {&TableRoutines, true}}};
+    return WithPortableTail<2>({{{&ARMv8Routines, HwcapReportsAES(hwcap) && HwcapReportsASIMD(hwcap)},
+                                 {&VectorNEONRoutines, HwcapReportsASIMD(hwcap)}}});
 }
 
 }  // namespace AESCipher::paths

@@ -1,5 +1,5 @@
-// A processor family without an implementation of its own in this unit:
-// the tables are its only path.
+// A processor family without an implementation of its own in this unit, and
+// the scalar WebAssembly module: the portable ones, the bitsliced path first.
 
 #include "AESBlockPaths.h"
 
@@ -7,8 +7,8 @@ namespace AESCipher::paths {
 
 std::span<const Candidate> Candidates()
 {
-    static constexpr std::array<Candidate, 1> only{{{&TableRoutines, true}}};
-    return only;
+    static constexpr std::array<Candidate, 2> ranked = WithPortableTail<0>({});
+    return ranked;
 }
 
 }  // namespace AESCipher::paths

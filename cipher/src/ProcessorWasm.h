@@ -1,7 +1,8 @@
 #pragma once
 
 // WebAssembly: the module built for SIMD128 has the vector-permute routines;
-// a browser that cannot validate SIMD runs the scalar module, tables only.
+// a browser that cannot validate SIMD runs the scalar module, the portable
+// paths only.
 
 #include "AESBlockPaths.h"
 

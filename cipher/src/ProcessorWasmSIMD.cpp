@@ -7,7 +7,7 @@ namespace AESCipher::paths {
 
 std::span<const Candidate> Candidates()
 {
-    static constexpr std::array<Candidate, 2> ranked{{{&VectorWasmRoutines, true}, {&TableRoutines, true}}};
+    static constexpr std::array<Candidate, 3> ranked = WithPortableTail<1>({{{&VectorWasmRoutines, true}}});
     return ranked;
 }
 

@@ -6,7 +6,7 @@ namespace AESCipher::paths {
 
 std::span<const Candidate> Candidates()
 {
-    static const std::array<Candidate, 5> ranked = [] {
+    static const std::array<Candidate, 6> ranked = [] {
         unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
         if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0)
             ecx = 0;

@@ -41,14 +41,13 @@ constexpr bool CanRunAVX(std::uint32_t leaf1Ecx, std::uint64_t xcr0)
 
 // Best first: the AES instructions in AVX's encoding and in their own, the
 // vector permute on SSSE3's byte shuffle in AVX's encoding and in its own,
-// the tables.
-constexpr std::array<Candidate, 5> RankX86(std::uint32_t leaf1Ecx, std::uint64_t xcr0)
+// the portable ones.
+constexpr std::array<Candidate, 6> RankX86(std::uint32_t leaf1Ecx, std::uint64_t xcr0)
 {
-    return {{{&AESNIAVXRoutines, CpuidReportsAES(leaf1Ecx) && CanRunAVX(leaf1Ecx, xcr0)},
-             {&AESNIRoutines, CpuidReportsAES(leaf1Ecx)},
-             {&VectorAVXRoutines, CpuidReportsSSSE3(leaf1Ecx) && CanRunAVX(leaf1Ecx, xcr0)},
-             {&VectorSSSE3Routines, CpuidReportsSSSE3(leaf1Ecx)},
-             {&TableRoutines, true}}};
+    return WithPortableTail<4>({{{&AESNIAVXRoutines, CpuidReportsAES(leaf1Ecx) && CanRunAVX(leaf1Ecx, xcr0)},
+                                 {&AESNIRoutines, CpuidReportsAES(leaf1Ecx)},
+                                 {&VectorAVXRoutines, CpuidReportsSSSE3(leaf1Ecx) && CanRunAVX(leaf1Ecx, xcr0)},
+                                 {&VectorSSSE3Routines, CpuidReportsSSSE3(leaf1Ecx)}}});
 }
 
 }  // namespace AESCipher::paths

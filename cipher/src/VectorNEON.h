@@ -15,6 +15,7 @@
 #define TEXTCIPHER_VECTOR_ROUTINE
 
 namespace AESCipher::vector {
+namespace {
 
 using Vector = uint8x16_t;
 
@@ -48,4 +49,5 @@ TEXTCIPHER_VECTOR_INLINE Vector HighNibbles(Vector v)
     return vshrq_n_u8(v, 4);
 }
 
+}  // namespace
 }  // namespace AESCipher::vector

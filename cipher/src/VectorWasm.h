@@ -13,6 +13,7 @@
 #define TEXTCIPHER_VECTOR_ROUTINE
 
 namespace AESCipher::vector {
+namespace {
 
 using Vector = v128_t;
 
@@ -46,4 +47,5 @@ TEXTCIPHER_VECTOR_INLINE Vector HighNibbles(Vector v)
     return wasm_u8x16_shr(v, 4);
 }
 
+}  // namespace
 }  // namespace AESCipher::vector

@@ -78,6 +78,28 @@ TEST(AESKeySchedule, BitslicedSubWordIsTheSBox)
     }
 }
 
+// The same circuit on 64-bit signals, as the bitsliced block routines run
+// it: every byte value at every bit position, the other positions holding
+// other bytes that must not leak in.
+TEST(AESKeySchedule, BitslicedCircuitOnWideWordsIsTheSBox)
+{
+    auto generator = testsupport::SeededGenerator();
+    for (int position = 0; position < 64; ++position) {
+        const std::uint64_t bit = std::uint64_t{1} << position;
+        for (int x = 0; x < 256; ++x) {
+            std::uint64_t in[8];
+            for (int i = 0; i < 8; ++i)
+                in[i] = (generator() & ~bit) | (((x >> i) & 1) != 0 ? bit : 0);
+            std::uint64_t out[8];
+            AESCipher::bitsliced::SBox(in, out);
+            int result = 0;
+            for (int i = 0; i < 8; ++i)
+                result |= (out[i] & bit) != 0 ? 1 << i : 0;
+            ASSERT_EQ(static_cast<std::uint32_t>(result), SBoxWords[x]) << "byte " << x << " at bit " << position;
+        }
+    }
+}
+
 // Every word must be written: two schedules that start from different
 // garbage must come out equal.
 TEST(AESKeySchedule, ExpansionsWriteEveryWord)
@@ -244,7 +266,7 @@ TEST_P(AESBlock, EqualsTables)
 }
 
 // The process runs, and names, the first implementation this processor can
-// run, and the tables are always the last resort.
+// run, a constant-time one; the tables come last, reachable but never chosen.
 TEST(AESBlockPaths, ActiveRoutinesAreTheFirstRunnable)
 {
     using namespace AESCipher::paths;
@@ -253,6 +275,8 @@ TEST(AESBlockPaths, ActiveRoutinesAreTheFirstRunnable)
     EXPECT_EQ(candidates.back().routines, &TableRoutines);
     EXPECT_TRUE(candidates.back().runnable);
     EXPECT_EQ(&ActiveRoutines(), &FirstRunnable(candidates));
+    EXPECT_NE(&ActiveRoutines(), &TableRoutines) << "the tables run nowhere by choice";
+    EXPECT_TRUE(ActiveRoutines().constantTime);
     EXPECT_STREQ(BlockImplementation(), FirstRunnable(candidates).name);
 }
 

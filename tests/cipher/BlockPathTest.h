@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace AESCipher::paths {
 
@@ -55,6 +57,18 @@ protected:
         Path().decrypt(input, schedule, output);
     }
 };
+
+// The candidate of that name in a ranked list; a test that asks for one the
+// list has not fails.
+inline AESCipher::paths::Candidate NamedCandidate(std::span<const AESCipher::paths::Candidate> ranked,
+                                                  std::string_view name)
+{
+    for (const AESCipher::paths::Candidate& candidate : ranked)
+        if (name == candidate.routines->name)
+            return candidate;
+    ADD_FAILURE() << "no implementation named " << name;
+    return {&AESCipher::paths::TableRoutines, false};
+}
 
 inline std::string BlockPathName(const ::testing::TestParamInfo<AESCipher::paths::Candidate>& info)
 {

@@ -124,6 +124,25 @@ void DecryptStream(const TKey128& key, const TStreamBlocks& ciphertext, TStreamB
     DecryptStreamECB(source, 0, key, destination);
 }
 
+// The stream routines on one path, on a schedule.
+void EncryptStreamOn(const BlockRoutines& path, const TKeySchedule128& schedule, const TText& text,
+                     TStreamBlocks& output)
+{
+    TText input = text;
+    platform::TSpanStream source(input);
+    platform::TSpanStream destination(output);
+    paths::EncryptStreamECB(path, source, 0, schedule, destination);
+}
+
+void DecryptStreamOn(const BlockRoutines& path, const TKeySchedule128& schedule, const TStreamBlocks& ciphertext,
+                     TStreamBlocks& output)
+{
+    TStreamBlocks input = ciphertext;
+    platform::TSpanStream source(input);
+    platform::TSpanStream destination(output);
+    paths::DecryptStreamECB(path, source, 0, schedule, destination);
+}
+
 paths::TBlockGroup SecretGroup()
 {
     paths::TBlockGroup group;
@@ -143,7 +162,8 @@ TText SecretText()
 
 struct Check {
     std::string name;
-    // Only the table block routines: their lookups must be reported.
+    // Only block routines that are not constant-time, the tables': their
+    // lookups must be reported.
     bool leaks;
     // Why this processor cannot run it; empty where it can.
     std::string unavailable;
@@ -155,7 +175,7 @@ std::vector<Check> Checks()
     std::vector<Check> checks;
     for (const paths::Candidate& candidate : paths::Candidates()) {
         const BlockRoutines* path = candidate.routines;
-        const bool tables = path == &paths::TableRoutines;
+        const bool tables = !path->constantTime;
         const std::string unavailable =
             candidate.runnable ? "" : std::string("this processor cannot run ") + path->name;
         const auto add = [&](const char* routine, bool leaks, std::function<Outcome()> run) {
@@ -167,6 +187,19 @@ std::vector<Check> Checks()
             [path] { return Run<TBlock128>(path->encrypt, SecretBlock, EncryptionSchedule(*path)); });
         add("Decrypt", tables,
             [path] { return Run<TBlock128>(path->decrypt, SecretBlock, DecryptionSchedule(*path)); });
+        add("EncryptStream", tables, [path] {
+            const auto stream = [path](const TKeySchedule128& schedule, const TText& text, TStreamBlocks& output) {
+                EncryptStreamOn(*path, schedule, text, output);
+            };
+            return Run<TStreamBlocks>(stream, EncryptionSchedule(*path), SecretText());
+        });
+        add("DecryptStream", tables, [path] {
+            TStreamBlocks ciphertext;
+            EncryptStreamOn(*path, EncryptionSchedule(*path), SecretText(), ciphertext);
+            const auto stream = [path](const TKeySchedule128& schedule, const TStreamBlocks& blocks,
+                                       TStreamBlocks& output) { DecryptStreamOn(*path, schedule, blocks, output); };
+            return Run<TStreamBlocks>(stream, DecryptionSchedule(*path), ciphertext);
+        });
         if (path->own == nullptr)
             continue;
         add("PrepareEncryption", false,
@@ -196,9 +229,7 @@ std::vector<Check> Checks()
     // The stream routines run the implementation this process chose.
     const BlockRoutines& active = paths::ActiveRoutines();
     const std::string streamUnavailable =
-        &active == &paths::TableRoutines
-            ? "this processor runs the tables, whose block routines are checked as ConstantTime.Tables"
-            : "";
+        active.constantTime ? "" : std::string("this process runs ") + active.name + ", whose block routines leak";
     checks.push_back({"ConstantTime.Stream.EncryptStreamECB", false, streamUnavailable,
                       [] { return Run<TStreamBlocks>(EncryptStream, SecretKey, SecretText()); }});
     checks.push_back({"ConstantTime.Stream.DecryptStreamECB", false, streamUnavailable, [] {

@@ -1,6 +1,7 @@
 // The choice on arm64, from AT_HWCAP rows as the kernel reports them, and in
 // this process as getauxval gives it.
 
+#include "BlockPathTest.h"
 #include "ProcessorARM64.h"
 
 #include <gtest/gtest.h>
@@ -35,26 +36,26 @@ TEST(ProcessorARM64, RankFromHwcapRows)
     };
     // clang-format off
     const Case cases[] = {
-        {"nothing reported",                                 0x0,                "tables"},
+        {"nothing reported",                                 0x0,                "bitsliced"},
         {"Raspberry Pi 4 (Cortex-A72, no Crypto Extension)", 0x887,              "vector permute (NEON)"},
         {"qemu cortex-a53, cortex-a72: AES, PMULL, SHA",     0x8fb,              "ARMv8 AES"},
         {"qemu neoverse-n1, cortex-a76",                     0x119ffb,           "ARMv8 AES"},
         {"qemu max",                                         0xecfffffb,         "ARMv8 AES"},
-        {"FP only, no Advanced SIMD",                        0x1,                "tables"},
-        {"AES without Advanced SIMD",                        0x8f9,              "tables"},
+        {"FP only, no Advanced SIMD",                        0x1,                "bitsliced"},
+        {"AES without Advanced SIMD",                        0x8f9,              "bitsliced"},
         {"every bit but AES",                                0xFFFFFFFFFFFFFFF7, "vector permute (NEON)"},
-        {"every bit but Advanced SIMD",                      0xFFFFFFFFFFFFFFFD, "tables"},
-        {"neighbours of both bits",                          0x15,               "tables"},
+        {"every bit but Advanced SIMD",                      0xFFFFFFFFFFFFFFFD, "bitsliced"},
+        {"neighbours of both bits",                          0x15,               "bitsliced"},
         {"every bit",                                        0xFFFFFFFFFFFFFFFF, "ARMv8 AES"},
     };
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.processor);
         const auto ranked = RankARM64(c.hwcap);
-        EXPECT_EQ(ranked[0].routines, &ARMv8Routines);
-        EXPECT_EQ(ranked[1].routines, &VectorNEONRoutines);
-        EXPECT_EQ(ranked[2].routines, &TableRoutines);
-        EXPECT_TRUE(ranked[2].runnable);
+        EXPECT_EQ(testsupport::NamedCandidate(ranked, "ARMv8 AES").routines, &ARMv8Routines);
+        EXPECT_EQ(testsupport::NamedCandidate(ranked, "vector permute (NEON)").routines, &VectorNEONRoutines);
+        EXPECT_TRUE(testsupport::NamedCandidate(ranked, "bitsliced").runnable);
+        EXPECT_EQ(ranked.back().routines, &TableRoutines);
         EXPECT_STREQ(FirstRunnable(ranked).name, c.chosen);
     }
 }
@@ -71,10 +72,9 @@ TEST(ProcessorARM64, ActiveRoutinesFollowTheProcessor)
     const bool asimd = (hwcap & HWCAP_ASIMD) != 0;
     const bool aes = asimd && (hwcap & HWCAP_AES) != 0;
     const auto candidates = Candidates();
-    ASSERT_EQ(candidates.size(), 3u);
-    EXPECT_EQ(candidates[0].runnable, aes);
-    EXPECT_EQ(candidates[1].runnable, asimd);
-    const char* expected = aes ? "ARMv8 AES" : asimd ? "vector permute (NEON)" : "tables";
+    EXPECT_EQ(testsupport::NamedCandidate(candidates, "ARMv8 AES").runnable, aes);
+    EXPECT_EQ(testsupport::NamedCandidate(candidates, "vector permute (NEON)").runnable, asimd);
+    const char* expected = aes ? "ARMv8 AES" : asimd ? "vector permute (NEON)" : "bitsliced";
     EXPECT_STREQ(AESCipher::BlockImplementation(), expected) << "AT_HWCAP " << std::hex << hwcap;
 }
 

@@ -1,5 +1,5 @@
 // WebAssembly: the program runs the candidates of the module it was linked
-// as, the vector permute in the SIMD module, the tables alone in the other.
+// as, the vector permute in the SIMD module, the portable paths in both.
 
 #include "AESBlockPaths.h"
 
@@ -20,8 +20,8 @@ TEST(ProcessorWasm, TheModuleRunsItsOwnCandidates)
         EXPECT_TRUE(candidate.runnable) << candidate.routines->name;
         names.emplace_back(candidate.routines->name);
     }
-    const Names simd{"vector permute (WebAssembly SIMD)", "tables"};
-    const Names scalar{"tables"};
+    const Names simd{"vector permute (WebAssembly SIMD)", "bitsliced", "tables"};
+    const Names scalar{"bitsliced", "tables"};
     const Names& expected = TEXTCIPHER_SIMD_MODULE ? simd : scalar;
     EXPECT_EQ(names, expected);
     EXPECT_EQ(AESCipher::BlockImplementation(), expected.front());

@@ -1,6 +1,7 @@
 // The choice on x86-64, from CPUID rows as processors report them, and on
 // this processor as the compiler's own detection sees it.
 
+#include "BlockPathTest.h"
 #include "ProcessorX86.h"
 #include "UpperHalves.h"
 
@@ -29,8 +30,8 @@ TEST(ProcessorX86, RankFromCpuidRows)
     };
     // clang-format off
     const Case cases[] = {
-        {"nothing reported",                        0x00000000, 0x0, "tables"},
-        {"qemu64: SSE3, no SSSE3",                  0x80002001, 0x0, "tables"},
+        {"nothing reported",                        0x00000000, 0x0, "bitsliced"},
+        {"qemu64: SSE3, no SSSE3",                  0x80002001, 0x0, "bitsliced"},
         {"Nehalem: SSSE3, no AES",                  0x80982201, 0x0, "vector permute (SSSE3)"},
         {"Westmere: SSSE3 and AES",                 0x82982203, 0x0, "AES-NI"},
         {"SandyBridge,-aes: AVX, no AES",           0x9C982203, 0x7, "vector permute (AVX)"},
@@ -40,20 +41,21 @@ TEST(ProcessorX86, RankFromCpuidRows)
         {"AES and AVX, no AVX state",               0x9E982203, 0x3, "AES-NI"},
         {"AES and AVX, XCR0 cannot be read",        0x96982203, 0x7, "AES-NI"},
         {"AES and AVX state, but no AVX",           0x0E982203, 0x7, "AES-NI"},
-        {"AVX without SSSE3",                       0x18000000, 0x7, "tables"},
+        {"AVX without SSSE3",                       0x18000000, 0x7, "bitsliced"},
         {"AES without SSSE3",                       0x02000000, 0x7, "AES-NI"},
         {"AES and AVX without SSSE3",               0x1A000000, 0x7, "AES-NI (AVX)"},
-        {"every bit but AES and SSSE3",             0xFDFFFDFF, 0x7, "tables"},
-        {"neighbours of every bit",                 0x25000500, 0x7, "tables"},
+        {"every bit but AES and SSSE3",             0xFDFFFDFF, 0x7, "bitsliced"},
+        {"neighbours of every bit",                 0x25000500, 0x7, "bitsliced"},
         {"every bit",                               0xFFFFFFFF, 0x7, "AES-NI (AVX)"},
     };
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.processor);
         const auto ranked = RankX86(c.ecx, c.xcr0);
-        EXPECT_EQ(ranked[1].runnable, CpuidReportsAES(c.ecx));
-        EXPECT_EQ(ranked[3].runnable, CpuidReportsSSSE3(c.ecx));
-        EXPECT_TRUE(ranked[4].runnable);
+        EXPECT_EQ(testsupport::NamedCandidate(ranked, "AES-NI").runnable, CpuidReportsAES(c.ecx));
+        EXPECT_EQ(testsupport::NamedCandidate(ranked, "vector permute (SSSE3)").runnable, CpuidReportsSSSE3(c.ecx));
+        EXPECT_TRUE(testsupport::NamedCandidate(ranked, "bitsliced").runnable);
+        EXPECT_EQ(ranked.back().routines, &TableRoutines);
         EXPECT_STREQ(FirstRunnable(ranked).name, c.chosen);
     }
 }
@@ -66,16 +68,16 @@ TEST(ProcessorX86, ActiveRoutinesFollowTheProcessor)
     // The compiler's detection of AVX asks XCR0 too.
     const bool avx = __builtin_cpu_supports("avx") != 0;
     const auto candidates = Candidates();
-    ASSERT_EQ(candidates.size(), 5u);
-    EXPECT_EQ(candidates[0].runnable, aes && avx);
-    EXPECT_EQ(candidates[1].runnable, aes);
-    EXPECT_EQ(candidates[2].runnable, ssse3 && avx);
-    EXPECT_EQ(candidates[3].runnable, ssse3);
+    using testsupport::NamedCandidate;
+    EXPECT_EQ(NamedCandidate(candidates, "AES-NI (AVX)").runnable, aes && avx);
+    EXPECT_EQ(NamedCandidate(candidates, "AES-NI").runnable, aes);
+    EXPECT_EQ(NamedCandidate(candidates, "vector permute (AVX)").runnable, ssse3 && avx);
+    EXPECT_EQ(NamedCandidate(candidates, "vector permute (SSSE3)").runnable, ssse3);
     const char* expected = aes && avx     ? "AES-NI (AVX)"
                            : aes          ? "AES-NI"
                            : ssse3 && avx ? "vector permute (AVX)"
                            : ssse3        ? "vector permute (SSSE3)"
-                                          : "tables";
+                                          : "bitsliced";
     EXPECT_STREQ(AESCipher::BlockImplementation(), expected);
 }
 

@@ -34,7 +34,7 @@ MODELS = {
     "Westmere": dict(aes=True, ssse3=True, avx=False, chosen="AES-NI"),
     "SandyBridgeNoAES": dict(cpu="SandyBridge,-aes", aes=False, ssse3=True, avx=True, chosen="vector permute (AVX)"),
     "Nehalem": dict(aes=False, ssse3=True, avx=False, chosen="vector permute (SSSE3)"),
-    "qemu64": dict(aes=False, ssse3=False, avx=False, chosen="tables"),
+    "qemu64": dict(aes=False, ssse3=False, avx=False, chosen="bitsliced"),
 }
 
 # A process under qemu takes 70 ms on an idle machine and several times that

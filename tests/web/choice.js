@@ -23,13 +23,13 @@ const implementation = async (moduleJs) => {
     }
   };
   await expect('the SIMD module', simdJs, vector);
-  await expect('the scalar module', scalarJs, 'tables');
+  await expect('the scalar module', scalarJs, 'bitsliced');
   await expect('the module of an engine with SIMD', chooser, vector);
   // An engine without SIMD, as far as the choice can tell: 0xFD begins
   // every SIMD instruction, and the module it asks about has no other.
   const validate = WebAssembly.validate;
   WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(0xFD) && validate(bytes);
-  await expect('the module of an engine without SIMD', chooser, 'tables');
+  await expect('the module of an engine without SIMD', chooser, 'bitsliced');
   WebAssembly.validate = validate;
   process.exitCode = failures === 0 ? 0 : 1;
 })();

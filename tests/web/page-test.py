@@ -528,7 +528,7 @@ class Form(PageCase):
 
 class Api(PageCase):
     def test_the_module_chosen_is_named(self):
-        expected = VECTOR if self.simd else "tables"
+        expected = VECTOR if self.simd else "bitsliced"
         self.assertEqual(self.js("return textcipher.implementation"), expected)
         self.assertRegex(self.js("return document.getElementById('version').textContent"),
                          r"^textcipher \d+\.\d+\.\d+, AES-128 block routines: " + re.escape(expected) + "$")

@@ -54,12 +54,10 @@ void EncryptBlock(const TBlock128& input, const TKeySchedule128& schedule, TBloc
 // output may be the same block.
 void DecryptBlock(const TBlock128& input, const TKeySchedule128& schedule, TBlock128& output);
 
-// Both block routines run the best implementation this processor has: its
-// AES instructions, else vector permutes (both constant-time), else the
-// portable table routines, which index tables by secret bytes. Which one it
-// runs: "AES-NI (AVX)", "AES-NI" or "ARMv8 AES", "vector permute (AVX)",
-// "vector permute (SSSE3)", "vector permute (NEON)" or "vector permute
-// (WebAssembly SIMD)", or "tables".
+// Both block routines run the best implementation this processor has
+// (README, "Processors and paths"); all but the portable table routines,
+// which index tables by secret bytes and run only where asked for by name,
+// are constant-time. Which one it runs, by the name --version prints.
 const char* BlockImplementation();
 
 // Encrypts count bytes of source, from its position, into destination at its
