@@ -93,6 +93,9 @@ std::string Disagrees(int input)
            ": the ciphertext text does not agree with its length header: cut short, damaged, or another key text\n";
 }
 
+const std::string ZeroByteText =
+    "the text holds a zero byte, which would not come back as a line (if the input is UTF-16, save it as UTF-8)";
+
 // A digit changed into another.
 std::string Damaged(std::string hex, std::size_t at)
 {
@@ -246,6 +249,12 @@ TEST_F(CommandLineTest, Interface)
          "textcipher-cli: 1: the decrypted text holds a zero byte; use --raw\n", 1},
         {"--raw shows a zero byte", {"--raw", "decrypt", E(std::string("a\0b", 3))}, "", Clean(),
          ZeroFilled(std::string("a\0b", 3)), "", 0},
+        // What encryption takes must come back: a zero byte in a line would
+        // not, and is what UTF-16 or UTF-32 without a mark brings.
+        {"a zero byte in a line to encrypt", {"encrypt"}, std::string("He\0llo\nok\n", 10), Clean(), E("ok") + "\n",
+         "textcipher-cli: 1: " + ZeroByteText + "\n", 1},
+        {"UTF-16LE without a mark", {"encrypt"}, std::string("H\0i\0\n\0", 6), Clean(), "",
+         "textcipher-cli: 1: " + ZeroByteText + "\ntextcipher-cli: 2: " + ZeroByteText + "\n", 1},
         // A UTF-8 byte-order mark at the start of standard input is passed
         // over; one of UTF-16 or UTF-32 fails the input before anything goes out.
         {"a UTF-8 mark before a text", {"encrypt"}, "\xEF\xBB\xBFHello\nx\n", Clean(), E("Hello") + "\n" + E("x") + "\n",
@@ -265,6 +274,17 @@ TEST_F(CommandLineTest, Interface)
          "textcipher-cli: the input is UTF-32; save it as UTF-8\n", 1},
         {"UTF-32BE", {"encrypt"}, std::string("\0\0\xFE\xFF\0\0\0H", 8), Clean(), "",
          "textcipher-cli: the input is UTF-32; save it as UTF-8\n", 1},
+        // The bytes of a mark begin a line of Latin-1 too, which holds no zero byte.
+        {"Latin-1 that begins like UTF-16", {"encrypt"}, "\xFF\xFE" "ab\nc\n", Clean(),
+         E("\xFF\xFE" "ab") + "\n" + E("c") + "\n", "", 0},
+        {"UTF-16BE of a character beyond Latin-1", {"encrypt"},
+         std::string("\xFE\xFF\x4E\x2D\0\n", 6), Clean(), "", "textcipher-cli: the input is UTF-16; save it as UTF-8\n",
+         1},
+        // Where a line of UTF-16LE holds none, the zero byte after its line break still fails.
+        {"UTF-16LE of a character beyond Latin-1", {"encrypt"}, std::string("\xFF\xFE\x2D\x4E\n\0", 6), Clean(),
+         E("\xFF\xFE\x2D\x4E") + "\n", "textcipher-cli: 2: " + ZeroByteText + "\n", 1},
+        {"a UTF-16 mark with -z", {"-z", "encrypt"}, std::string("\xFF\xFE" "a\0", 4), Clean(), "",
+         "textcipher-cli: the input is UTF-16; save it as UTF-8\n", 1},
         // The header and the zero fill must agree with what was decrypted.
         {"cut at a block", {"decrypt", E(Long).substr(0, 72), E("ok")}, "", Clean(), "ok\n", Disagrees(1), 1},
         {"the last digit lost", {"decrypt", E("Hello").substr(0, 39)}, "", Clean(), "", Disagrees(1), 1},

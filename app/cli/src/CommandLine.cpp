@@ -38,7 +38,8 @@ constexpr std::string_view HelpUsage =
     "       textcipher-cli [OPTION...] [--raw] decrypt [CIPHERTEXT...]\n"
     "\n"
     "Writes one ciphertext text, or one decrypted text, per input: each argument,\n"
-    "or with none each line of standard input (without its line break). decrypt\n"
+    "or with none each line of standard input (without its line break). encrypt\n"
+    "refuses a text that holds a zero byte, which would not come back. decrypt\n"
     "passes over spaces and tabs before and after a ciphertext text, and refuses a\n"
     "decrypted text that holds a line break (give -z) or a zero byte (give --raw),\n"
     "and one that does not agree with its length header: cut short, damaged, or\n"
@@ -345,6 +346,12 @@ private:
         // ciphertext texts too, and messages converted back. A text is taken
         // only whole: a "?" for what the set lacks would be encrypted as if
         // the user had typed it.
+        // A zero byte would end the text for the window and fail its
+        // decryption here, and marks input in UTF-16 or UTF-32.
+        if (command_ == TCommand::Encrypt && std::memchr(input.data(), '\0', input.size()) != nullptr)
+            throw EInputError(
+                "the text holds a zero byte, which would not come back as a line (if the input is UTF-16, "
+                "save it as UTF-8)");
         std::string converted;
         if (!charset_.IsUtf8()) {
             const std::string_view utf8(input.data(), input.size());
@@ -448,7 +455,9 @@ int Run(std::span<const std::string> arguments, int input, int output, std::ostr
         const std::string_view mark = ByteOrderMarkAt(reader);
         if (mark == "UTF-8") {
             reader.Skip(ByteOrderMark.size());
-        } else if (!mark.empty()) {
+        } else if (!mark.empty() && (options.null || reader.PeekRecord().find('\0') != std::string_view::npos)) {
+            // A line of UTF-16 or UTF-32 holds a zero byte, as a line of
+            // Latin-1 that begins with the same bytes does not.
             err << ProgramName << ": the input is " << mark << "; save it as UTF-8\n";
             return ExitInputFailed;
         }
