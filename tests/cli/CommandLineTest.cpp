@@ -96,6 +96,9 @@ std::string Disagrees(int input)
 const std::string ZeroByteText =
     "the text holds a zero byte, which would not come back as a line (if the input is UTF-16, save it as UTF-8)";
 
+const std::string HeaderCountsFill =
+    "the length header counts zero fill as text: the header is likely damaged (--raw shows every byte)";
+
 // A digit changed into another.
 std::string Damaged(std::string hex, std::size_t at)
 {
@@ -247,6 +250,14 @@ TEST_F(CommandLineTest, Interface)
          "textcipher-cli: 1: the decrypted text holds a zero byte; use --raw\n", 1},
         {"a zero byte from a pipe", {"decrypt"}, E(std::string("a\0b", 3)) + "\n", Clean(), "",
          "textcipher-cli: 1: the decrypted text holds a zero byte; use --raw\n", 1},
+        // Zeros from the first one to the end of the block are the fill, and
+        // the header that counts them the likelier fault.
+        {"a header that counts the fill", {"decrypt", "10000000" + E("Hello").substr(8), "0F000000" + E("Hello").substr(8)},
+         "", Clean(), "", "textcipher-cli: 1: " + HeaderCountsFill + "\ntextcipher-cli: 2: " + HeaderCountsFill + "\n", 1},
+        {"a header that counts the fill of a longer text", {"decrypt", "48000000" + E(Long).substr(8)}, "", Clean(), "",
+         "textcipher-cli: 1: " + HeaderCountsFill + "\n", 1},
+        {"a text that ends in zero bytes reads the same", {"decrypt", E(std::string("ab\0\0", 4))}, "", Clean(), "",
+         "textcipher-cli: 1: " + HeaderCountsFill + "\n", 1},
         {"--raw shows a zero byte", {"--raw", "decrypt", E(std::string("a\0b", 3))}, "", Clean(),
          ZeroFilled(std::string("a\0b", 3)), "", 0},
         // What encryption takes must come back: a zero byte in a line would

@@ -387,9 +387,16 @@ private:
         if (!length || text.find_first_not_of('\0', static_cast<std::size_t>(*length)) != std::string_view::npos)
             throw EInputError(
                 "the ciphertext text does not agree with its length header: cut short, damaged, or another key text");
-        text = text.substr(0, static_cast<std::size_t>(*length));
         // A zero byte cannot be shown in a line, and would end a record of -z.
-        if (text.find('\0') != std::string_view::npos)
+        // Where zeros run from it to the end of the last block, a header
+        // that counts the fill is the likelier fault.
+        const std::size_t zero = text.find('\0');
+        if (zero < *length && text.find_first_not_of('\0', zero) == std::string_view::npos)
+            throw EInputError(
+                "the length header counts zero fill as text: the header is likely damaged (--raw shows "
+                "every byte)");
+        text = text.substr(0, static_cast<std::size_t>(*length));
+        if (zero < *length)
             throw EInputError("the decrypted text holds a zero byte; use --raw");
         std::string shown;
         if (!charset_.IsUtf8())
