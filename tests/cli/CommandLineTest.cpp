@@ -143,7 +143,7 @@ TEST_F(CommandLineTest, Interface)
          Clean(),
          "ok\n",
          "textcipher-cli: 1: '0xit' is not a valid integer value.\n"
-         "textcipher-cli: 2: Stream read error.\n"
+         "textcipher-cli: 2: the argument is empty\n"
          "textcipher-cli: 4: Invalid buffer size for decryption.\n"
          "textcipher-cli: 5: '0xG4' is not a valid integer value.\n",
          1},
@@ -320,7 +320,13 @@ TEST_F(CommandLineTest, Interface)
         {"blanks with -z", {"-z", "decrypt"}, " " + E("a") + " " + '\0', Clean(), std::string("a\0", 2), "", 0},
         {"a space inside still fails", {"decrypt", E("Edit1").insert(8, " ")}, "", Clean(), "",
          "textcipher-cli: 1: '0x A' is not a valid integer value.\n", 1},
-        {"only blanks", {"decrypt", " \t "}, "", Clean(), "", "textcipher-cli: 1: Stream read error.\n", 1},
+        {"only blanks", {"decrypt", " \t "}, "", Clean(), "", "textcipher-cli: 1: the argument holds only blanks\n", 1},
+        // Which input was empty, rather than the text routines' "Stream read error.".
+        {"an empty line", {"decrypt"}, E("a") + "\n\n" + E("b") + "\n \r\n", Clean(), "a\nb\n",
+         "textcipher-cli: 2: the line is empty\ntextcipher-cli: 4: the line holds only blanks\n", 1},
+        {"an empty CRLF line is empty", {"decrypt"}, "\r\n", Clean(), "", "textcipher-cli: 1: the line is empty\n", 1},
+        {"an empty record", {"-z", "decrypt"}, std::string("\0", 1), Clean(), "", "textcipher-cli: 1: the record is empty\n",
+         1},
         {"encrypt keeps blanks", {"encrypt", " a\t"}, "", Clean(), E(" a\t") + "\n", "", 0},
         // The key is made of the first 16 bytes of the key text, and the
         // command line says so once.

@@ -292,6 +292,9 @@ public:
     TRunner(const Options& options, TCharset charset, std::string_view keyText, TOutputFile& out, std::ostream& err,
             bool flushEach)
         : command_(*options.command),
+          inputName_(!options.inputs.empty() ? "argument"
+                     : options.null          ? "record"
+                                             : "line"),
           raw_(options.raw),
           separator_(options.null ? '\0' : '\n'),
           flushEach_(flushEach),
@@ -312,7 +315,15 @@ public:
     {
         ++number_;
         try {
-            Convert(command_ == TCommand::Decrypt ? WithoutBlanksAround(input) : input);
+            if (command_ == TCommand::Decrypt) {
+                const std::span<char> ciphertextText = WithoutBlanksAround(input);
+                // The text routines' "Stream read error." would not say which.
+                if (ciphertextText.empty())
+                    throw EInputError("the " + std::string(inputName_) +
+                                      (input.empty() ? " is empty" : " holds only blanks"));
+                input = ciphertextText;
+            }
+            Convert(input);
         } catch (const platform::EWriteError&) {
             // Standard output failed: not this input's failure, the run's end.
             throw;
@@ -417,6 +428,7 @@ private:
     }
 
     TCommand command_;
+    std::string_view inputName_;  // what one input is called in a message
     bool raw_;
     char separator_;
     bool flushEach_;
