@@ -318,6 +318,17 @@ TEST_F(CommandLineTest, Interface)
          Clean(), "Edit1\n\n", "", 0},
         {"blanks around a line", {"decrypt"}, "  " + E("a") + "\t\r\n", Clean(), "a\n", "", 0},
         {"blanks with -z", {"-z", "decrypt"}, " " + E("a") + " " + '\0', Clean(), std::string("a\0", 2), "", 0},
+        // What else a copy brings: a CRLF file read by "$(cat file)", a chat's
+        // no-break space, a byte-order mark, the other spaces of Unicode.
+        {"Unicode blanks around a ciphertext text",
+         {"decrypt", E("a") + "\r", E("b") + "\xC2\xA0", "\xEF\xBB\xBF" + E("c") + "\r\n",
+          "\xE3\x80\x80" + E("d") + "\xE2\x80\xA8\xE2\x80\xAF"},
+         "", Clean(), "a\nb\nc\nd\n", "", 0},
+        {"Unicode blanks on standard input", {"decrypt"}, "\xC2\xA0" + E("a") + "\xC2\xA0\r\n", Clean(), "a\n", "", 0},
+        {"Unicode blanks under a code page", {"decrypt", "\xC2\xA0" + E(Cp1252Text) + "\xE2\x80\x83"}, "",
+         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), Utf8Text + "\n", "", 0},
+        {"a no-break space inside still fails", {"decrypt", E("Edit1").insert(8, "\xC2\xA0")}, "", Clean(), "",
+         "textcipher-cli: 1: '0x\xC2\xA0' is not a valid integer value.\n", 1},
         {"a space inside still fails", {"decrypt", E("Edit1").insert(8, " ")}, "", Clean(), "",
          "textcipher-cli: 1: '0x A' is not a valid integer value.\n", 1},
         {"only blanks", {"decrypt", " \t "}, "", Clean(), "", "textcipher-cli: 1: the argument holds only blanks\n", 1},
@@ -382,9 +393,9 @@ TEST_F(CommandLineTest, Help)
     const auto result = RunProcess({TEXTCIPHER_CLI, "--help"}, "", Clean());
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.starts_with("Usage: textcipher-cli")) << result.out;
-    for (const char* option :
-         {"--key-file", "--ask-key", "twice", "--raw", "--null", "-h", "/? on Windows", "3 read or write error",
-          "or out of memory", "spaces and tabs", "holds a line break", "first 16 bytes", "code page lacks"})
+    for (const char* option : {"--key-file", "--ask-key", "twice", "--raw", "--null", "-h", "/? on Windows",
+                               "3 read or write error", "or out of memory", "no-break and other Unicode spaces",
+                               "holds a line break", "first 16 bytes", "code page lacks"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     EXPECT_EQ(result.err, "");
     const auto shortForm = RunProcess({TEXTCIPHER_CLI, "encrypt", "-h", "t"}, "", Clean());

@@ -84,7 +84,8 @@ def exchange_rows(exchange_set):
         fields = line.split(" ")
         if fields[0] == "decrypt":
             hex_text, key_text, outcome = bytes.fromhex(fields[1]), bytes.fromhex(fields[2]), fields[3]
-            if b"\0" in hex_text + key_text or hex_text[:1] in (b" ", b"\t") or hex_text[-1:] in (b" ", b"\t"):
+            piece = hex_text.decode("utf-8", "surrogateescape")
+            if b"\0" in hex_text + key_text or piece != piece.strip(BLANKS):
                 continue
             malformed.append((hex_text, key_text, outcome[0], bytes.fromhex(outcome[1:])))
         else:
@@ -95,6 +96,10 @@ def exchange_rows(exchange_set):
     failing = [row for row in malformed if row[2] == "!"]
     decrypting = [row for row in malformed if row[2] == "="]
     return one_of_each_length(texts), spread(failing, MALFORMED) + spread(decrypting, MALFORMED)
+
+
+# What decrypt passes over around a ciphertext text (text/Blanks.h).
+BLANKS = "\t\n\v\f\r \x85\xa0\u1680" + "".join(map(chr, range(0x2000, 0x200B))) + "\u2028\u2029\u202f\u205f\u3000\ufeff"
 
 
 def zero_filled(text):

@@ -14,6 +14,7 @@
 #include "settings/FailureText.h"
 #include "settings/KeyText.h"
 #include "settings/NotCarried.h"
+#include "text/Blanks.h"
 #include "text/DigitStream.h"
 #include "text/TextRoutines.h"
 
@@ -40,7 +41,8 @@ constexpr std::string_view HelpUsage =
     "Writes one ciphertext text, or one decrypted text, per input: each argument,\n"
     "or with none each line of standard input (without its line break). encrypt\n"
     "refuses a text that holds a zero byte, which would not come back. decrypt\n"
-    "passes over spaces and tabs before and after a ciphertext text, and refuses a\n"
+    "passes over the blanks a copy brings around a ciphertext text (spaces, tabs,\n"
+    "line breaks, no-break and other Unicode spaces, U+FEFF), and refuses a\n"
     "decrypted text that holds a line break (give -z) or a zero byte (give --raw),\n"
     "and one that does not agree with its length header: cut short, damaged, or\n"
     "under another key text. A wrong key text on a text that fills its last block\n"
@@ -259,16 +261,11 @@ std::string_view ByteOrderMarkAt(TRecordReader& reader)
     }
 }
 
-// A ciphertext text copied from a mail or a chat often brings a space or a
-// tab at either end; inside it, nothing is passed over.
-std::span<char> WithoutBlanksAround(std::span<char> text)
+// The ciphertext text in input, where it lies, as every front end takes it.
+std::span<char> CiphertextTextIn(std::span<char> input)
 {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text = text.subspan(1);
-    while (!text.empty() && blank(text.back()))
-        text = text.first(text.size() - 1);
-    return text;
+    const std::string_view text = WithoutBlanksAround(std::string_view(input.data(), input.size()));
+    return input.subspan(static_cast<std::size_t>(text.data() - input.data()), text.size());
 }
 
 // The key text in the character set the texts are encrypted in. Refused
@@ -316,7 +313,7 @@ public:
         ++number_;
         try {
             if (command_ == TCommand::Decrypt) {
-                const std::span<char> ciphertextText = WithoutBlanksAround(input);
+                const std::span<char> ciphertextText = CiphertextTextIn(input);
                 // The text routines' "Stream read error." would not say which.
                 if (ciphertextText.empty())
                     throw EInputError("the " + std::string(inputName_) +
