@@ -296,6 +296,23 @@ TEST_F(CommandLineTest, Interface)
          E("\xFF\xFE\x2D\x4E") + "\n", "textcipher-cli: 2: " + ZeroByteText + "\n", 1},
         {"a UTF-16 mark with -z", {"-z", "encrypt"}, std::string("\xFF\xFE" "a\0", 4), Clean(), "",
          "textcipher-cli: the input is UTF-16; save it as UTF-8\n", 1},
+        // Input quoted in a message reaches the terminal with its control
+        // characters escaped, so that it can neither overwrite the line nor
+        // drive the terminal.
+        {"control characters in a quoted piece", {"decrypt", "00\x1B[31m", "00\r0", "00\t0", "00\x7F" "0"}, "", Clean(), "",
+         "textcipher-cli: 1: '0x\\x1B[' is not a valid integer value.\n"
+         "textcipher-cli: 2: '0x\\r0' is not a valid integer value.\n"
+         "textcipher-cli: 3: '0x\\t0' is not a valid integer value.\n"
+         "textcipher-cli: 4: '0x\\x7F0' is not a valid integer value.\n", 1},
+        {"a C1 control and a byte that is no UTF-8", {"decrypt", "00\xC2\x9B", "00\x9B" "0"}, "", Clean(), "",
+         "textcipher-cli: 1: '0x\\u009B' is not a valid integer value.\n"
+         "textcipher-cli: 2: '0x\\x9B0' is not a valid integer value.\n", 1},
+        {"control characters in a line", {"decrypt"}, "00\x1B]0;title\x07\n", Clean(), "",
+         "textcipher-cli: 1: '0x\\x1B]' is not a valid integer value.\n", 1},
+        {"control characters in an argument a usage error quotes", {"\x1B[2J", "t"}, "", Clean(), "",
+         "textcipher-cli: unknown command '\\x1B[2J'\n", 2},
+        {"and in a character set's name", {"encrypt", "t"}, "", Clean({{"TEXTCIPHER_ENCODING", "x\ry"}}), "",
+         "textcipher-cli: Unknown character set \"x\\ry\" in TEXTCIPHER_ENCODING\n", 2},
         // The header and the zero fill must agree with what was decrypted.
         {"cut at a block", {"decrypt", E(Long).substr(0, 72), E("ok")}, "", Clean(), "ok\n", Disagrees(1), 1},
         {"the last digit lost", {"decrypt", E("Hello").substr(0, 39)}, "", Clean(), "", Disagrees(1), 1},

@@ -110,6 +110,25 @@ def with_period(message):
     return message + b"." if message and message[-1] > ord(".") else message
 
 
+def escaped(message):
+    """A message as textcipher-cli writes it: control characters and bytes
+    that are no UTF-8 escaped (EscapedControls)."""
+    shown = ""
+    for c in message.decode("utf-8", "surrogateescape"):
+        point = ord(c)
+        if 0xDC80 <= point <= 0xDCFF:
+            shown += f"\\x{point - 0xDC00:02X}"
+        elif c in "\t\n\r":
+            shown += {"\t": "\\t", "\n": "\\n", "\r": "\\r"}[c]
+        elif point < 0x20 or point == 0x7F:
+            shown += f"\\x{point:02X}"
+        elif 0x80 <= point < 0xA0:
+            shown += f"\\u{point:04X}"
+        else:
+            shown += c
+    return shown.encode("utf-8", "surrogateescape")
+
+
 class Runner:
     def __init__(self, prefix, cli):
         self.prefix = prefix
@@ -140,7 +159,7 @@ class Runner:
         if kind == "=":
             ok = (status, out) == (0, outcome)
         else:
-            ok = status == 1 and out == b"" and b"textcipher-cli: 1: " + with_period(outcome) in err
+            ok = status == 1 and out == b"" and b"textcipher-cli: 1: " + escaped(with_period(outcome)) in err
         return None if ok else f"decrypt {hex_text!r} with {key_text!r}: expected {kind}{outcome!r}, got {status, out, err}"
 
 

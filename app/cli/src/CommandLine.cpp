@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "EscapedControls.h"
 #include "FileDescriptors.h"
 #include "Files.h"
 #include "InputError.h"
@@ -261,6 +262,13 @@ std::string_view ByteOrderMarkAt(TRecordReader& reader)
     }
 }
 
+// One line of standard error. A message may quote input, which must not
+// reach the terminal as control characters.
+void WriteMessage(std::ostream& err, std::string_view message)
+{
+    err << ProgramName << ": " << EscapedControls(message) << '\n';
+}
+
 // The ciphertext text in input, where it lies, as every front end takes it.
 std::span<char> CiphertextTextIn(std::span<char> input)
 {
@@ -326,12 +334,12 @@ public:
             throw;
         } catch (const EInputError& error) {
             failed_ = true;
-            err_ << ProgramName << ": " << number_ << ": " << error.Message() << '\n';
+            WriteMessage(err_, std::to_string(number_) + ": " + error.Message());
             return;
         } catch (...) {
             failed_ = true;
-            err_ << ProgramName << ": " << number_ << ": " << FailureText(platform::CurrentExceptionMessage(), charset_)
-                 << '\n';
+            WriteMessage(err_,
+                         std::to_string(number_) + ": " + FailureText(platform::CurrentExceptionMessage(), charset_));
             return;
         }
         if (!raw_)
@@ -454,7 +462,7 @@ int Run(std::span<const std::string> arguments, int input, int output, std::ostr
     TCharset charset = CharsetSetting();
     std::string keyText = KeyTextIn(charset, ReadKeyText(options, input));
     if (IsKeyTextCut(keyText))
-        err << ProgramName << ": " << KeyTextCutMessage << '\n';
+        WriteMessage(err, KeyTextCutMessage);
     // Typed lines are answered at once; from a pipe, results go out in large
     // pieces.
     TRunner runner(options, std::move(charset), keyText, out, err, IsTerminal(input));
@@ -474,7 +482,7 @@ int Run(std::span<const std::string> arguments, int input, int output, std::ostr
         } else if (!mark.empty() && (options.null || reader.PeekRecord().find('\0') != std::string_view::npos)) {
             // A line of UTF-16 or UTF-32 holds a zero byte, as a line of
             // Latin-1 that begins with the same bytes does not.
-            err << ProgramName << ": the input is " << mark << "; save it as UTF-8\n";
+            WriteMessage(err, "the input is " + std::string(mark) + "; save it as UTF-8");
             return ExitInputFailed;
         }
         std::span<char> record;
@@ -495,20 +503,20 @@ int RunCommandLine(std::span<const std::string> arguments, int input, int output
     try {
         return Run(arguments, input, output, err);
     } catch (const EUsageError& error) {
-        err << ProgramName << ": " << error.Message() << '\n';
+        WriteMessage(err, error.Message());
         return ExitUsage;
     } catch (const ECharsetError& error) {
-        err << ProgramName << ": " << error.Message() << '\n';
+        WriteMessage(err, error.Message());
         return ExitUsage;
     } catch (const platform::EStreamError& error) {
-        err << ProgramName << ": " << error.Message() << '\n';
+        WriteMessage(err, error.Message());
         return ExitStopped;
     } catch (const std::bad_alloc&) {
         // The run's memory is given back by the time the line is written.
         err << ProgramName << ": out of memory\n";
         return ExitStopped;
     } catch (...) {
-        err << ProgramName << ": " << platform::CurrentExceptionMessage() << '\n';
+        WriteMessage(err, platform::CurrentExceptionMessage());
         return ExitStopped;
     }
 }
