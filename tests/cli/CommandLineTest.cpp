@@ -176,6 +176,13 @@ TEST_F(CommandLineTest, Interface)
          "textcipher-cli: key file '-' is empty\n", 2},
         {"two sources of the key text", {"--ask-key", "--key-file", "@crlf.key", "encrypt", "t"}, "", Clean(), "",
          "textcipher-cli: --ask-key and --key-file both name the key text: give one\n", 2},
+        // The empty key text by a deliberate act, as the dialog's choice.
+        {"--empty-key-text", {"--empty-key-text", "encrypt", "t"}, "", Clean({{"TEXTCIPHER_KEY_TEXT", "secret"}}),
+         E("t", "") + "\n", "", 0},
+        {"--empty-key-text with --ask-key", {"--ask-key", "--empty-key-text", "encrypt", "t"}, "", Clean(), "",
+         "textcipher-cli: --ask-key and --empty-key-text both name the key text: give one\n", 2},
+        {"--empty-key-text with --key-file", {"--empty-key-text", "--key-file", "@crlf.key", "decrypt", "00"}, "", Clean(),
+         "", "textcipher-cli: --key-file and --empty-key-text both name the key text: give one\n", 2},
         {"unreadable key file", {"--key-file", "@missing.key", "encrypt", "t"}, "", Clean(), "", "*", 2},
         {"key file that is a folder", {"--key-file", "@", "encrypt", "t"}, "", Clean(), "",
          "textcipher-cli: key file '@' is a folder\n", 2},
@@ -410,9 +417,10 @@ TEST_F(CommandLineTest, Help)
     const auto result = RunProcess({TEXTCIPHER_CLI, "--help"}, "", Clean());
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out.starts_with("Usage: textcipher-cli")) << result.out;
-    for (const char* option : {"--key-file", "--ask-key", "twice", "--raw", "--null", "-h", "/? on Windows",
-                               "3 read or write error", "or out of memory", "no-break and other Unicode spaces",
-                               "holds a line break", "first 16 bytes", "code page lacks"})
+    for (const char* option :
+         {"--key-file", "--ask-key", "twice", "--raw", "--null", "-h", "/? on Windows", "3 read or write error",
+          "or out of memory", "no-break and other Unicode spaces", "--empty-key-text", "Ctrl+D on an empty line",
+          "Ctrl+Z", "holds a line break", "first 16 bytes", "code page lacks"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     EXPECT_EQ(result.err, "");
     const auto shortForm = RunProcess({TEXTCIPHER_CLI, "encrypt", "-h", "t"}, "", Clean());
@@ -516,6 +524,8 @@ TEST_F(CommandLineTest, AskKeyAtTheTerminal)
         std::vector<std::string> notShown = {};
     };
     const std::string again = "Key text again: ";
+    const std::string bareEnter = "A bare Enter is never the empty key text: type one, or give --empty-key-text.\r\n";
+    const std::string control = "The key text holds a control character, as an arrow key types. Type it again.\r\n";
     // clang-format off
     const Case cases[] = {
         {"encrypt asks twice", "\"$0\" --ask-key encrypt t",
@@ -525,8 +535,24 @@ TEST_F(CommandLineTest, AskKeyAtTheTerminal)
          {"textcipher-cli: the key texts typed differ\r\n"}, {encryptedT, E("t", "secreT"), "secre"}},
         {"decrypt asks once", "\"$0\" --ask-key decrypt " + encryptedT,
          {{"Key text: ", "secret\r"}}, 0, {"\nt\r\n"}, {again, "secret"}},
-        {"Enter on an empty line is the empty key text", "\"$0\" --ask-key encrypt t",
-         {{"Key text: ", "\r"}, {again, "\r"}}, 0, {E("t", "")}},
+        // A bare Enter is never the empty key text, and a control character
+        // never part of one: each is refused and the questions asked again.
+        {"a bare Enter is refused and asked again", "\"$0\" --ask-key encrypt t",
+         {{"Key text: ", "\r"}, {again, "\r"}, {bareEnter + "Key text: ", "secret\r"}, {again, "secret\r"}}, 0,
+         {encryptedT}, {E("t", "")}},
+        {"an arrow key is refused and asked again", "\"$0\" --ask-key encrypt t",
+         {{"Key text: ", "ab\x1B[D\r"}, {again, "ab\x1B[D\r"}, {control + "Key text: ", "ab\r"}, {again, "ab\r"}}, 0,
+         {E("t", "ab")}, {E("t", "ab[D"), E("t", "ab\x1B[D")}},
+        {"a control character in the second answer only", "\"$0\" --ask-key encrypt t",
+         {{"Key text: ", "secret\r"}, {again, "secret\x1A\r"}, {control + "Key text: ", "secret\r"}, {again, "secret\r"}},
+         0, {encryptedT}, {"differ"}},
+        {"a bare Enter at the one question of decrypt", "\"$0\" --ask-key decrypt " + encryptedT,
+         {{"Key text: ", "\r"}, {bareEnter + "Key text: ", "secret\r"}}, 0, {"\nt\r\n"}},
+        {"Ctrl+D within a line is dropped", "\"$0\" --ask-key decrypt " + encryptedT,
+         {{"Key text: ", "sec\x04ret\r"}}, 0, {"\nt\r\n"}},
+        {"Ctrl+D after a refusal", "\"$0\" --ask-key decrypt 00000000",
+         {{"Key text: ", "\r"}, {bareEnter + "Key text: ", "\x04"}}, 2,
+         {"textcipher-cli: no key text: the input ended at the question\r\n"}},
         {"Ctrl+D at the question", "\"$0\" --ask-key decrypt 00000000",
          {{"Key text: ", "\x04"}}, 2, {"textcipher-cli: no key text: the input ended at the question\r\n"},
          {again}},

@@ -71,6 +71,7 @@ struct Options {
     std::optional<TCommand> command;
     std::optional<std::string> keyFile;
     bool askKey = false;
+    bool emptyKeyText = false;
     bool raw = false;
     bool null = false;
     bool help = false;
@@ -102,8 +103,13 @@ constexpr TOption OptionTable[] = {
      [](Options& o, std::string_view file) { o.keyFile = std::string(file); }},
     {"--ask-key", "", "", "--ask-key",
      "ask for the key text at the terminal, without echo (twice\n"
-     "to encrypt, where both answers must agree)",
+     "to encrypt, where both answers must agree); an answer with\n"
+     "a control character (an arrow key) or a bare Enter is\n"
+     "refused and asked again; Ctrl+D on an empty line (Ctrl+Z\n"
+     "at a Windows console) ends it with no key text",
      [](Options& o, std::string_view) { o.askKey = true; }},
+    {"--empty-key-text", "", "", "--empty-key-text", "the key text is the empty one, which a bare Enter never is",
+     [](Options& o, std::string_view) { o.emptyKeyText = true; }},
     {"--raw", "", "", "--raw",
      "decrypt: write every decrypted byte, the zero fill\n"
      "included, and no line break; nothing is checked",
@@ -200,8 +206,17 @@ void Validate(const Options& options)
         throw EUsageError("no command: give encrypt or decrypt (see --help)");
     if (options.raw && *options.command != TCommand::Decrypt)
         throw EUsageError("--raw applies to decrypt only");
-    if (options.askKey && options.keyFile)
-        throw EUsageError("--ask-key and --key-file both name the key text: give one");
+    const auto given = [](std::string_view name, bool set) { return set ? std::string(name) : std::string(); };
+    std::string sources;
+    for (const std::string& source :
+         {given("--ask-key", options.askKey), given("--key-file", options.keyFile.has_value()),
+          given("--empty-key-text", options.emptyKeyText)}) {
+        if (source.empty())
+            continue;
+        if (!sources.empty())
+            throw EUsageError(sources + " and " + source + " both name the key text: give one");
+        sources = source;
+    }
     if (options.keyFile == "-" && options.inputs.empty())
         throw EUsageError("--key-file - reads standard input, so the inputs must be arguments");
 }
@@ -227,6 +242,8 @@ std::string ReadKeyText(const Options& options, int input)
 {
     if (options.askKey)
         return AskKeyText(*options.command == TCommand::Encrypt);
+    if (options.emptyKeyText)
+        return {};
     if (!options.keyFile)
         return KeyText();
     if (*options.keyFile != "-")
