@@ -329,6 +329,14 @@ TEST_F(CommandLineTest, Interface)
          Disagrees(1), 1},
         {"another key text, the text short of its block", {"decrypt", E("Hello", "other")}, "", Clean(), "",
          Disagrees(1), 1},
+        // Every fill byte is checked, the last one too: a text one byte short of
+        // its blocks has only that one.
+        {"another key text, the text a byte short of its block", {"decrypt", E("fifteen bytes!!", "other")}, "", Clean(),
+         "", Disagrees(1), 1},
+        {"another key text, the text a byte short of two blocks",
+         {"decrypt", E("a text of 31 bytes, one short..", "other")}, "", Clean(), "", Disagrees(1), 1},
+        {"a last block whose final fill byte is not zero",
+         {"decrypt", "05000000" + E("Hello" + std::string(10, '\0') + "X").substr(8)}, "", Clean(), "", Disagrees(1), 1},
         // What cannot be told: a text that fills its blocks, under another key
         // text, decrypts to other bytes.
         {"another key text, the text filling its block", {"decrypt", E("0123456789abcdef", "other")}, "", Clean(),
@@ -410,6 +418,58 @@ TEST_F(CommandLineTest, AnswersEachLineOfAPipe)
         testsupport::Converse({TEXTCIPHER_CLI, "decrypt"}, {E("a") + "\n", E("b") + "\r\n"}, 10s, Clean());
     EXPECT_EQ(decrypted.answers, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(decrypted.status, 0);
+}
+
+// A byte-order mark that arrives in pieces, each written only once the
+// program waits for more with nothing left to read: the mark is still
+// found, and a text that only begins like one is still a text.
+TEST_F(CommandLineTest, MarkInPieces)
+{
+    // $0 is textcipher-cli; each argument is a piece in printf's escapes.
+    const std::string script = R"sh(trap '' PIPE
+exec 3> >(exec "$0" "$COMMAND")
+pid=$!
+waiting() { [ "$(cut -d' ' -f1,2 /proc/$pid/syscall 2>/dev/null || echo 0 0x0)" = "0 0x0" ]; }
+read_bytes() { sed -n 's/^rchar: //p' /proc/$pid/io 2>/dev/null || echo 1000000000; }
+has_read() { [ "$(read_bytes)" -ge "$1" ] && waiting; }
+# At most ten seconds each, so that a system that shows neither cannot hang the test.
+settle() { for _ in $(seq 1000); do "$@" && return; sleep 0.01; done; }
+settle waiting
+for piece; do
+    before=$(read_bytes)
+    printf "$piece" >&3 2>/dev/null
+    settle has_read $((before + $(printf "$piece" | wc -c)))
+done
+exec 3>&-
+wait $pid)sh";
+    struct Case {
+        const char* name;
+        const char* command;
+        std::vector<std::string> pieces;
+        std::string out;
+        std::string err;
+        int status;
+    };
+    const std::string utf16 = "textcipher-cli: the input is UTF-16; save it as UTF-8\n";
+    // clang-format off
+    const Case cases[] = {
+        {"a UTF-8 mark, its first byte alone", "encrypt", {"\\xEF", "\\xBB\\xBFHello\\n"}, E("Hello") + "\n", "", 0},
+        {"a UTF-8 mark, a byte at a time", "decrypt", {"\\xEF", "\\xBB", "\\xBF" + E("a") + "\\n"}, "a\n", "", 0},
+        {"a UTF-16 mark, a byte at a time", "encrypt", {"\\xFF", "\\xFEH\\x00i\\x00\\n\\x00"}, "", utf16, 1},
+        {"a UTF-32 mark in two halves", "encrypt", {"\\xFF\\xFE", "\\x00\\x00H\\x00\\x00\\x00"}, "",
+         "textcipher-cli: the input is UTF-32; save it as UTF-8\n", 1},
+        {"the start of a mark, then a text", "encrypt", {"\\xEF\\xBB", "x\\n"}, E("\xEF\xBBx") + "\n", "", 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> argv{"/bin/bash", "-c", script, TEXTCIPHER_CLI};
+        argv.insert(argv.end(), c.pieces.begin(), c.pieces.end());
+        const auto result = RunProcess(argv, "", Clean({{"COMMAND", c.command}}));
+        EXPECT_EQ(testsupport::Hex(result.out), testsupport::Hex(c.out));
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.status, c.status);
+    }
 }
 
 TEST_F(CommandLineTest, Help)
