@@ -479,6 +479,29 @@ private slots:
         QCOMPARE(Field("Edit2")->text(), ciphertext);
     }
 
+    // A message that quotes a piece of the field shows its control
+    // characters as the field shows them (a QLineEdit draws them as spaces,
+    // a label would break the line at CR or LF).
+    void failureShowsControlsAsTheField_data()
+    {
+        QTest::addColumn<QString>("ciphertext");
+        QTest::newRow("ESC") << QStringLiteral("00\x1b[31m");
+        QTest::newRow("CR") << QStringLiteral("00\r0");
+        QTest::newRow("LF") << QStringLiteral("00\n0");
+        QTest::newRow("a tab") << QStringLiteral("00\t0");
+        QTest::newRow("BEL and DEL") << QStringLiteral("00\x07\x7f");
+    }
+
+    void failureShowsControlsAsTheField()
+    {
+        QFETCH(QString, ciphertext);
+        QLineEdit* edit2 = Field("Edit2");
+        edit2->setText(ciphertext);
+        const QList<SeenBox> boxes = WithMessageBoxes([&] { Click("decrypt"); });
+        const QString piece = edit2->displayText().mid(2, 2);
+        QCOMPARE(OneErrorBox(boxes), QStringLiteral("'0x") + piece + QStringLiteral("' is not a valid integer value."));
+    }
+
     // Pasted into the middle, the first line replaces the selection.
     void pasteReplacesTheSelection()
     {
