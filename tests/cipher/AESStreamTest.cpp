@@ -380,19 +380,23 @@ TEST_P(AESStreamPaths, SpanStreamsEndAsBlockByBlock)
         const char* name;
         std::int64_t destinationStart;  // in the shared bytes, or in bytes of its own
         bool shared;
-        std::int64_t cut;  // bytes fewer than the blocks need, for a destination of its own
+        std::int64_t cut;  // bytes fewer than the blocks need after its start, for a destination of its own
     };
     constexpr std::int64_t sourceStart = 16;
     // clang-format off
     const Case cases[] = {
-        {"four bytes before, as decryption", sourceStart - 4,  true,  0},
-        {"at the same place",                sourceStart,      true,  0},
-        {"eight bytes ahead",                sourceStart + 8,  true,  0},
-        {"sixty-four bytes ahead",           sourceStart + 64, true,  0},
-        {"ahead, clear of the source",       400,              true,  0},
-        {"apart, room for all",              0,                false, 0},
-        {"apart, a byte too few",            0,                false, 1},
-        {"apart, three blocks too few",      0,                false, 48},
+        {"four bytes before, as decryption",              sourceStart - 4,  true,  0},
+        {"at the same place",                             sourceStart,      true,  0},
+        {"eight bytes ahead",                             sourceStart + 8,  true,  0},
+        {"sixty-four bytes ahead",                        sourceStart + 64, true,  0},
+        {"ahead, clear of the source",                    400,              true,  0},
+        {"apart, room for all",                           0,                false, 0},
+        {"apart, a byte too few",                         0,                false, 1},
+        {"apart, three blocks too few",                   0,                false, 48},
+        // Room is what lies after the position, not the size: a group that
+        // does not fit would read blocks the loop never reads.
+        {"apart, ahead in its own, room for all",         64,               false, 0},
+        {"apart, ahead in its own, three blocks too few", 64,               false, 48},
     };
     // clang-format on
     auto generator = testsupport::SeededGenerator();
@@ -404,7 +408,7 @@ TEST_P(AESStreamPaths, SpanStreamsEndAsBlockByBlock)
                 SCOPED_TRACE(std::string(c.name) + ", n = " + std::to_string(n) +
                              (encrypt ? ", encrypt" : ", decrypt"));
                 const std::int64_t wanted = (count + 15) / 16 * 16;
-                const auto ownSize = static_cast<std::size_t>(wanted - c.cut);
+                const auto ownSize = static_cast<std::size_t>(c.destinationStart + wanted - c.cut);
                 // The failure's message, if any, the bytes and the positions.
                 const auto run = [&]<class SpanStream>(std::type_identity<SpanStream>) {
                     std::string shared = data;

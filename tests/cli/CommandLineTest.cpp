@@ -99,6 +99,12 @@ std::string Disagrees(int input)
            ": the ciphertext text does not agree with its length header: cut short, damaged, or another key text\n";
 }
 
+const std::string ZeroByteText =
+    "the text holds a zero byte, which would not come back as a line (if the input is UTF-16, save it as UTF-8)";
+
+const std::string HeaderCountsFill =
+    "the length header counts zero fill as text: the header is likely damaged (--raw shows every byte)";
+
 // A digit changed into another.
 std::string Damaged(std::string hex, std::size_t at)
 {
@@ -143,7 +149,7 @@ std::vector<Row> InterfaceRows()
          Clean(),
          "ok\n",
          "textcipher-cli: 1: '0xit' is not a valid integer value.\n"
-         "textcipher-cli: 2: Stream read error.\n"
+         "textcipher-cli: 2: the argument is empty\n"
          "textcipher-cli: 4: Invalid buffer size for decryption.\n"
          "textcipher-cli: 5: '0xG4' is not a valid integer value.\n",
          1},
@@ -176,6 +182,13 @@ std::vector<Row> InterfaceRows()
          "textcipher-cli: key file '-' is empty\n", 2},
         {"two sources of the key text", {"--ask-key", "--key-file", "@crlf.key", "encrypt", "t"}, "", Clean(), "",
          "textcipher-cli: --ask-key and --key-file both name the key text: give one\n", 2},
+        // The empty key text by a deliberate act, as the dialog's choice.
+        {"--empty-key-text", {"--empty-key-text", "encrypt", "t"}, "", Clean({{"TEXTCIPHER_KEY_TEXT", "secret"}}),
+         E("t", "") + "\n", "", 0},
+        {"--empty-key-text with --ask-key", {"--ask-key", "--empty-key-text", "encrypt", "t"}, "", Clean(), "",
+         "textcipher-cli: --ask-key and --empty-key-text both name the key text: give one\n", 2},
+        {"--empty-key-text with --key-file", {"--empty-key-text", "--key-file", "@crlf.key", "decrypt", "00"}, "", Clean(),
+         "", "textcipher-cli: --key-file and --empty-key-text both name the key text: give one\n", 2},
         {"unreadable key file", {"--key-file", "@missing.key", "encrypt", "t"}, "", Clean(), "", "*", 2},
         {"key file that is a folder", {"--key-file", "@", "encrypt", "t"}, "", Clean(), "",
          "textcipher-cli: key file '@' is a folder\n", 2},
@@ -250,8 +263,22 @@ std::vector<Row> InterfaceRows()
          "textcipher-cli: 1: the decrypted text holds a zero byte; use --raw\n", 1},
         {"a zero byte from a pipe", {"decrypt"}, E(std::string("a\0b", 3)) + "\n", Clean(), "",
          "textcipher-cli: 1: the decrypted text holds a zero byte; use --raw\n", 1},
+        // Zeros from the first one to the end of the block are the fill, and
+        // the header that counts them the likelier fault.
+        {"a header that counts the fill", {"decrypt", "10000000" + E("Hello").substr(8), "0F000000" + E("Hello").substr(8)},
+         "", Clean(), "", "textcipher-cli: 1: " + HeaderCountsFill + "\ntextcipher-cli: 2: " + HeaderCountsFill + "\n", 1},
+        {"a header that counts the fill of a longer text", {"decrypt", "48000000" + E(Long).substr(8)}, "", Clean(), "",
+         "textcipher-cli: 1: " + HeaderCountsFill + "\n", 1},
+        {"a text that ends in zero bytes reads the same", {"decrypt", E(std::string("ab\0\0", 4))}, "", Clean(), "",
+         "textcipher-cli: 1: " + HeaderCountsFill + "\n", 1},
         {"--raw shows a zero byte", {"--raw", "decrypt", E(std::string("a\0b", 3))}, "", Clean(),
          ZeroFilled(std::string("a\0b", 3)), "", 0},
+        // What encryption takes must come back: a zero byte in a line would
+        // not, and is what UTF-16 or UTF-32 without a mark brings.
+        {"a zero byte in a line to encrypt", {"encrypt"}, std::string("He\0llo\nok\n", 10), Clean(), E("ok") + "\n",
+         "textcipher-cli: 1: " + ZeroByteText + "\n", 1},
+        {"UTF-16LE without a mark", {"encrypt"}, std::string("H\0i\0\n\0", 6), Clean(), "",
+         "textcipher-cli: 1: " + ZeroByteText + "\ntextcipher-cli: 2: " + ZeroByteText + "\n", 1},
         // A UTF-8 byte-order mark at the start of standard input is passed
         // over; one of UTF-16 or UTF-32 fails the input before anything goes out.
         {"a UTF-8 mark before a text", {"encrypt"}, "\xEF\xBB\xBFHello\nx\n", Clean(), E("Hello") + "\n" + E("x") + "\n",
@@ -271,6 +298,34 @@ std::vector<Row> InterfaceRows()
          "textcipher-cli: the input is UTF-32; save it as UTF-8\n", 1},
         {"UTF-32BE", {"encrypt"}, std::string("\0\0\xFE\xFF\0\0\0H", 8), Clean(), "",
          "textcipher-cli: the input is UTF-32; save it as UTF-8\n", 1},
+        // The bytes of a mark begin a line of Latin-1 too, which holds no zero byte.
+        {"Latin-1 that begins like UTF-16", {"encrypt"}, "\xFF\xFE" "ab\nc\n", Clean(),
+         E("\xFF\xFE" "ab") + "\n" + E("c") + "\n", "", 0},
+        {"UTF-16BE of a character beyond Latin-1", {"encrypt"},
+         std::string("\xFE\xFF\x4E\x2D\0\n", 6), Clean(), "", "textcipher-cli: the input is UTF-16; save it as UTF-8\n",
+         1},
+        // Where a line of UTF-16LE holds none, the zero byte after its line break still fails.
+        {"UTF-16LE of a character beyond Latin-1", {"encrypt"}, std::string("\xFF\xFE\x2D\x4E\n\0", 6), Clean(),
+         E("\xFF\xFE\x2D\x4E") + "\n", "textcipher-cli: 2: " + ZeroByteText + "\n", 1},
+        {"a UTF-16 mark with -z", {"-z", "encrypt"}, std::string("\xFF\xFE" "a\0", 4), Clean(), "",
+         "textcipher-cli: the input is UTF-16; save it as UTF-8\n", 1},
+        // Input quoted in a message reaches the terminal with its control
+        // characters escaped, so that it can neither overwrite the line nor
+        // drive the terminal.
+        {"control characters in a quoted piece", {"decrypt", "00\x1B[31m", "00\r0", "00\t0", "00\x7F" "0"}, "", Clean(), "",
+         "textcipher-cli: 1: '0x\\x1B[' is not a valid integer value.\n"
+         "textcipher-cli: 2: '0x\\r0' is not a valid integer value.\n"
+         "textcipher-cli: 3: '0x\\t0' is not a valid integer value.\n"
+         "textcipher-cli: 4: '0x\\x7F0' is not a valid integer value.\n", 1},
+        {"a C1 control and a byte that is no UTF-8", {"decrypt", "00\xC2\x9B", "00\x9B" "0"}, "", Clean(), "",
+         "textcipher-cli: 1: '0x\\u009B' is not a valid integer value.\n"
+         "textcipher-cli: 2: '0x\\x9B0' is not a valid integer value.\n", 1},
+        {"control characters in a line", {"decrypt"}, "00\x1B]0;title\x07\n", Clean(), "",
+         "textcipher-cli: 1: '0x\\x1B]' is not a valid integer value.\n", 1},
+        {"control characters in an argument a usage error quotes", {"\x1B[2J", "t"}, "", Clean(), "",
+         "textcipher-cli: unknown command '\\x1B[2J'\n", 2},
+        {"and in a character set's name", {"encrypt", "t"}, "", Clean({{"TEXTCIPHER_ENCODING", "x\ry"}}), "",
+         "textcipher-cli: Unknown character set \"x\\ry\" in TEXTCIPHER_ENCODING\n", 2},
         // The header and the zero fill must agree with what was decrypted.
         {"cut at a block", {"decrypt", E(Long).substr(0, 72), E("ok")}, "", Clean(), "ok\n", Disagrees(1), 1},
         {"the last digit lost", {"decrypt", E("Hello").substr(0, 39)}, "", Clean(), "", Disagrees(1), 1},
@@ -280,6 +335,14 @@ std::vector<Row> InterfaceRows()
          Disagrees(1), 1},
         {"another key text, the text short of its block", {"decrypt", E("Hello", "other")}, "", Clean(), "",
          Disagrees(1), 1},
+        // Every fill byte is checked, the last one too: a text one byte short of
+        // its blocks has only that one.
+        {"another key text, the text a byte short of its block", {"decrypt", E("fifteen bytes!!", "other")}, "", Clean(),
+         "", Disagrees(1), 1},
+        {"another key text, the text a byte short of two blocks",
+         {"decrypt", E("a text of 31 bytes, one short..", "other")}, "", Clean(), "", Disagrees(1), 1},
+        {"a last block whose final fill byte is not zero",
+         {"decrypt", "05000000" + E("Hello" + std::string(10, '\0') + "X").substr(8)}, "", Clean(), "", Disagrees(1), 1},
         // What cannot be told: a text that fills its blocks, under another key
         // text, decrypts to other bytes.
         {"another key text, the text filling its block", {"decrypt", E("0123456789abcdef", "other")}, "", Clean(),
@@ -293,9 +356,26 @@ std::vector<Row> InterfaceRows()
          Clean(), "Edit1\n\n", "", 0},
         {"blanks around a line", {"decrypt"}, "  " + E("a") + "\t\r\n", Clean(), "a\n", "", 0},
         {"blanks with -z", {"-z", "decrypt"}, " " + E("a") + " " + '\0', Clean(), std::string("a\0", 2), "", 0},
+        // What else a copy brings: a CRLF file read by "$(cat file)", a chat's
+        // no-break space, a byte-order mark, the other spaces of Unicode.
+        {"Unicode blanks around a ciphertext text",
+         {"decrypt", E("a") + "\r", E("b") + "\xC2\xA0", "\xEF\xBB\xBF" + E("c") + "\r\n",
+          "\xE3\x80\x80" + E("d") + "\xE2\x80\xA8\xE2\x80\xAF"},
+         "", Clean(), "a\nb\nc\nd\n", "", 0},
+        {"Unicode blanks on standard input", {"decrypt"}, "\xC2\xA0" + E("a") + "\xC2\xA0\r\n", Clean(), "a\n", "", 0},
+        {"Unicode blanks under a code page", {"decrypt", "\xC2\xA0" + E(Cp1252Text) + "\xE2\x80\x83"}, "",
+         Clean({{"TEXTCIPHER_ENCODING", "windows-1252"}}), Utf8Text + "\n", "", 0},
+        {"a no-break space inside still fails", {"decrypt", E("Edit1").insert(8, "\xC2\xA0")}, "", Clean(), "",
+         "textcipher-cli: 1: '0x\xC2\xA0' is not a valid integer value.\n", 1},
         {"a space inside still fails", {"decrypt", E("Edit1").insert(8, " ")}, "", Clean(), "",
          "textcipher-cli: 1: '0x A' is not a valid integer value.\n", 1},
-        {"only blanks", {"decrypt", " \t "}, "", Clean(), "", "textcipher-cli: 1: Stream read error.\n", 1},
+        {"only blanks", {"decrypt", " \t "}, "", Clean(), "", "textcipher-cli: 1: the argument holds only blanks\n", 1},
+        // Which input was empty, rather than the text routines' "Stream read error.".
+        {"an empty line", {"decrypt"}, E("a") + "\n\n" + E("b") + "\n \r\n", Clean(), "a\nb\n",
+         "textcipher-cli: 2: the line is empty\ntextcipher-cli: 4: the line holds only blanks\n", 1},
+        {"an empty CRLF line is empty", {"decrypt"}, "\r\n", Clean(), "", "textcipher-cli: 1: the line is empty\n", 1},
+        {"an empty record", {"-z", "decrypt"}, std::string("\0", 1), Clean(), "", "textcipher-cli: 1: the record is empty\n",
+         1},
         {"encrypt keeps blanks", {"encrypt", " a\t"}, "", Clean(), E(" a\t") + "\n", "", 0},
         // The key is made of the first 16 bytes of the key text, and the
         // command line says so once.
@@ -365,6 +445,58 @@ TEST_F(CommandLineTest, AnswersEachLineOfAPipe)
     EXPECT_EQ(decrypted.status, 0);
 }
 
+// A byte-order mark that arrives in pieces, each written only once the
+// program waits for more with nothing left to read: the mark is still
+// found, and a text that only begins like one is still a text.
+TEST_F(CommandLineTest, MarkInPieces)
+{
+    // $0 is textcipher-cli; each argument is a piece in printf's escapes.
+    const std::string script = R"sh(trap '' PIPE
+exec 3> >(exec "$0" "$COMMAND")
+pid=$!
+waiting() { [ "$(cut -d' ' -f1,2 /proc/$pid/syscall 2>/dev/null || echo 0 0x0)" = "0 0x0" ]; }
+read_bytes() { sed -n 's/^rchar: //p' /proc/$pid/io 2>/dev/null || echo 1000000000; }
+has_read() { [ "$(read_bytes)" -ge "$1" ] && waiting; }
+# At most ten seconds each, so that a system that shows neither cannot hang the test.
+settle() { for _ in $(seq 1000); do "$@" && return; sleep 0.01; done; }
+settle waiting
+for piece; do
+    before=$(read_bytes)
+    printf "$piece" >&3 2>/dev/null
+    settle has_read $((before + $(printf "$piece" | wc -c)))
+done
+exec 3>&-
+wait $pid)sh";
+    struct Case {
+        const char* name;
+        const char* command;
+        std::vector<std::string> pieces;
+        std::string out;
+        std::string err;
+        int status;
+    };
+    const std::string utf16 = "textcipher-cli: the input is UTF-16; save it as UTF-8\n";
+    // clang-format off
+    const Case cases[] = {
+        {"a UTF-8 mark, its first byte alone", "encrypt", {"\\xEF", "\\xBB\\xBFHello\\n"}, E("Hello") + "\n", "", 0},
+        {"a UTF-8 mark, a byte at a time", "decrypt", {"\\xEF", "\\xBB", "\\xBF" + E("a") + "\\n"}, "a\n", "", 0},
+        {"a UTF-16 mark, a byte at a time", "encrypt", {"\\xFF", "\\xFEH\\x00i\\x00\\n\\x00"}, "", utf16, 1},
+        {"a UTF-32 mark in two halves", "encrypt", {"\\xFF\\xFE", "\\x00\\x00H\\x00\\x00\\x00"}, "",
+         "textcipher-cli: the input is UTF-32; save it as UTF-8\n", 1},
+        {"the start of a mark, then a text", "encrypt", {"\\xEF\\xBB", "x\\n"}, E("\xEF\xBBx") + "\n", "", 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> argv{"/bin/bash", "-c", script, TEXTCIPHER_CLI};
+        argv.insert(argv.end(), c.pieces.begin(), c.pieces.end());
+        const auto result = RunProcess(argv, "", Clean({{"COMMAND", c.command}}));
+        EXPECT_EQ(testsupport::Hex(result.out), testsupport::Hex(c.out));
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.status, c.status);
+    }
+}
+
 TEST_F(CommandLineTest, Help)
 {
     const auto result = RunProcess({TEXTCIPHER_CLI, "--help"}, "", Clean());
@@ -372,7 +504,8 @@ TEST_F(CommandLineTest, Help)
     EXPECT_TRUE(result.out.starts_with("Usage: textcipher-cli")) << result.out;
     for (const char* option :
          {"--key-file", "--ask-key", "twice", "--raw", "--null", "-h", "/? on Windows", "3 read or write error",
-          "or out of memory", "spaces and tabs", "holds a line break", "first 16 bytes", "code page lacks"})
+          "or out of memory", "no-break and other Unicode spaces", "--empty-key-text", "Ctrl+D on an empty line",
+          "Ctrl+Z", "holds a line break", "first 16 bytes", "code page lacks"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     EXPECT_EQ(result.err, "");
     const auto shortForm = RunProcess({TEXTCIPHER_CLI, "encrypt", "-h", "t"}, "", Clean());
@@ -476,6 +609,8 @@ TEST_F(CommandLineTest, AskKeyAtTheTerminal)
         std::vector<std::string> notShown = {};
     };
     const std::string again = "Key text again: ";
+    const std::string bareEnter = "A bare Enter is never the empty key text: type one, or give --empty-key-text.\r\n";
+    const std::string control = "The key text holds a control character, as an arrow key types. Type it again.\r\n";
     // clang-format off
     const Case cases[] = {
         {"encrypt asks twice", "\"$0\" --ask-key encrypt t",
@@ -485,8 +620,24 @@ TEST_F(CommandLineTest, AskKeyAtTheTerminal)
          {"textcipher-cli: the key texts typed differ\r\n"}, {encryptedT, E("t", "secreT"), "secre"}},
         {"decrypt asks once", "\"$0\" --ask-key decrypt " + encryptedT,
          {{"Key text: ", "secret\r"}}, 0, {"\nt\r\n"}, {again, "secret"}},
-        {"Enter on an empty line is the empty key text", "\"$0\" --ask-key encrypt t",
-         {{"Key text: ", "\r"}, {again, "\r"}}, 0, {E("t", "")}},
+        // A bare Enter is never the empty key text, and a control character
+        // never part of one: each is refused and the questions asked again.
+        {"a bare Enter is refused and asked again", "\"$0\" --ask-key encrypt t",
+         {{"Key text: ", "\r"}, {again, "\r"}, {bareEnter + "Key text: ", "secret\r"}, {again, "secret\r"}}, 0,
+         {encryptedT}, {E("t", "")}},
+        {"an arrow key is refused and asked again", "\"$0\" --ask-key encrypt t",
+         {{"Key text: ", "ab\x1B[D\r"}, {again, "ab\x1B[D\r"}, {control + "Key text: ", "ab\r"}, {again, "ab\r"}}, 0,
+         {E("t", "ab")}, {E("t", "ab[D"), E("t", "ab\x1B[D")}},
+        {"a control character in the second answer only", "\"$0\" --ask-key encrypt t",
+         {{"Key text: ", "secret\r"}, {again, "secret\x1A\r"}, {control + "Key text: ", "secret\r"}, {again, "secret\r"}},
+         0, {encryptedT}, {"differ"}},
+        {"a bare Enter at the one question of decrypt", "\"$0\" --ask-key decrypt " + encryptedT,
+         {{"Key text: ", "\r"}, {bareEnter + "Key text: ", "secret\r"}}, 0, {"\nt\r\n"}},
+        {"Ctrl+D within a line is dropped", "\"$0\" --ask-key decrypt " + encryptedT,
+         {{"Key text: ", "sec\x04ret\r"}}, 0, {"\nt\r\n"}},
+        {"Ctrl+D after a refusal", "\"$0\" --ask-key decrypt 00000000",
+         {{"Key text: ", "\r"}, {bareEnter + "Key text: ", "\x04"}}, 2,
+         {"textcipher-cli: no key text: the input ended at the question\r\n"}},
         {"Ctrl+D at the question", "\"$0\" --ask-key decrypt 00000000",
          {{"Key text: ", "\x04"}}, 2, {"textcipher-cli: no key text: the input ended at the question\r\n"},
          {again}},

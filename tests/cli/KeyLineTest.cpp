@@ -61,14 +61,17 @@ TEST(KeyLine, Keys)
         {"Ctrl+Z on an empty line ends the input", Both, ControlZ, {ControlZ, 'a'}, Ended, {}},
         {"Enter on an empty line is the empty key text", Both, ControlD, {'\r', 'a'}, Entered, {}},
         {"end of input within a line is dropped", Both, ControlD, {'a', ControlD, 'b', '\r'}, Entered, {'a', 'b'}},
-        {"the other system's end of input is dropped", Both, ControlD, {ControlZ, 'a', '\r'}, Entered, {'a'}},
+        {"the other system's end of input is a control character", Both, ControlD, {ControlZ, 'a', '\r'}, Entered, {ControlZ, 'a'}},
         {"end of input after the line was cleared", Both, ControlZ, {'a', 0x15, ControlZ}, Ended, {}},
         {"Ctrl+C interrupts, the line wiped", Both, ControlD, {'a', 'b', 0x03, 'c'}, Interrupted, {}},
         {"Backspace erases one character", Both, ControlD, {'a', 'b', 0x08, 'c', '\r'}, Entered, {'a', 'c'}},
         {"Delete erases one character", Both, ControlD, {'a', 'b', 0x7F, 0x7F, '\r'}, Entered, {}},
         {"erasing an empty line", Both, ControlD, {0x7F, 0x08, 'a', '\r'}, Entered, {'a'}},
         {"Ctrl+U clears the line", Both, ControlD, {'a', 'b', 0x15, 'c', '\r'}, Entered, {'c'}},
-        {"a tab is kept, other controls dropped", Both, ControlD, {0x01, '\t', 0x1B, 0x00, 'a', '\r'}, Entered, {'\t', 'a'}},
+        // Kept, so that the answer is refused rather than changed without a word.
+        {"control characters are kept", Both, ControlD, {0x01, '\t', 0x1B, 0x00, 'a', '\r'}, Entered, {0x01, '\t', 0x1B, 0x00, 'a'}},
+        {"an arrow key's sequence is kept whole", Both, ControlD, {'a', 'b', 0x1B, '[', 'D', '\r'}, Entered, {'a', 'b', 0x1B, '[', 'D'}},
+        {"Backspace erases a control character", Both, ControlD, {'a', 0x1B, 0x7F, '\r'}, Entered, {'a'}},
         {"bytes of UTF-8 are kept", Bytes, ControlD, {0xC3, 0xBC, 0xFF, '\r'}, Entered, {0xC3, 0xBC, 0xFF}},
         {"Backspace erases a character of two bytes", Bytes, ControlD, {'a', 0xC3, 0xBC, 0x7F, '\r'}, Entered, {'a'}},
         {"Backspace erases a character of four bytes", Bytes, ControlD, {'a', 0xF0, 0x9F, 0x98, 0x80, 0x7F, '\r'}, Entered, {'a'}},
@@ -91,6 +94,25 @@ TEST(KeyLine, Keys)
             EXPECT_EQ(typed.line, row.line) << "units";
         }
     }
+}
+
+// What refuses a typed answer: a C0 byte but Tab, and DEL; never a byte of
+// UTF-8 beyond ASCII, whose trail bytes lie where C1 would.
+TEST(KeyLine, HoldsControlCharacter)
+{
+    struct Case {
+        std::string line;
+        bool holds;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"", false}, {"key text", false}, {"a\tb", false}, {"Schl\xC3\xBC" "ssel \xF0\x9F\x98\x80", false},
+        {"\xC2\x85\xC2\x9B", false}, {"ab\x1B[D", true}, {std::string("a\0b", 3), true}, {"\x01", true},
+        {"x\x1F", true}, {"\x7F", true}, {"\x1A", true}, {"\r", true},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(textcipher::HoldsControlCharacter(c.line), c.holds) << testing::PrintToString(c.line);
 }
 
 }  // namespace

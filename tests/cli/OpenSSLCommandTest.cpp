@@ -18,12 +18,13 @@ using testsupport::ZeroFilled;
 using testsupport::Hex;
 using testsupport::RunProcess;
 
-// Random bytes that a line (and a key file's first line) carries whole.
+// Random bytes that a line (and a key file's first line) carries whole: no
+// line break, and no zero byte, which encrypt refuses in a line.
 std::string LineBytes(std::mt19937_64& generator, std::size_t length)
 {
     std::string bytes = testsupport::RandomBytes(generator, length);
     for (char& c : bytes)
-        if (c == '\n')
+        if (c == '\n' || c == '\0')
             c = '\x0B';
     if (!bytes.empty() && bytes.back() == '\r')
         bytes.back() = 'r';

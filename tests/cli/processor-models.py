@@ -84,7 +84,8 @@ def exchange_rows(exchange_set):
         fields = line.split(" ")
         if fields[0] == "decrypt":
             hex_text, key_text, outcome = bytes.fromhex(fields[1]), bytes.fromhex(fields[2]), fields[3]
-            if b"\0" in hex_text + key_text or hex_text[:1] in (b" ", b"\t") or hex_text[-1:] in (b" ", b"\t"):
+            piece = hex_text.decode("utf-8", "surrogateescape")
+            if b"\0" in hex_text + key_text or piece != piece.strip(BLANKS):
                 continue
             malformed.append((hex_text, key_text, outcome[0], bytes.fromhex(outcome[1:])))
         else:
@@ -97,12 +98,35 @@ def exchange_rows(exchange_set):
     return one_of_each_length(texts), spread(failing, MALFORMED) + spread(decrypting, MALFORMED)
 
 
+# What decrypt passes over around a ciphertext text (text/Blanks.h).
+BLANKS = "\t\n\v\f\r \x85\xa0\u1680" + "".join(map(chr, range(0x2000, 0x200B))) + "\u2028\u2029\u202f\u205f\u3000\ufeff"
+
+
 def zero_filled(text):
     return text + b"\0" * (-len(text) % 16)
 
 
 def with_period(message):
     return message + b"." if message and message[-1] > ord(".") else message
+
+
+def escaped(message):
+    """A message as textcipher-cli writes it: control characters and bytes
+    that are no UTF-8 escaped (EscapedControls)."""
+    shown = ""
+    for c in message.decode("utf-8", "surrogateescape"):
+        point = ord(c)
+        if 0xDC80 <= point <= 0xDCFF:
+            shown += f"\\x{point - 0xDC00:02X}"
+        elif c in "\t\n\r":
+            shown += {"\t": "\\t", "\n": "\\n", "\r": "\\r"}[c]
+        elif point < 0x20 or point == 0x7F:
+            shown += f"\\x{point:02X}"
+        elif 0x80 <= point < 0xA0:
+            shown += f"\\u{point:04X}"
+        else:
+            shown += c
+    return shown.encode("utf-8", "surrogateescape")
 
 
 class Runner:
@@ -135,7 +159,7 @@ class Runner:
         if kind == "=":
             ok = (status, out) == (0, outcome)
         else:
-            ok = status == 1 and out == b"" and b"textcipher-cli: 1: " + with_period(outcome) in err
+            ok = status == 1 and out == b"" and b"textcipher-cli: 1: " + escaped(with_period(outcome)) in err
         return None if ok else f"decrypt {hex_text!r} with {key_text!r}: expected {kind}{outcome!r}, got {status, out, err}"
 
 

@@ -212,6 +212,12 @@ class Form(PageCase):
                 self.driver.find_element(By.ID, "decrypt").click()
                 self.assertEqual(self.value("Edit3"), shown)
 
+    def test_decrypt_passes_over_blanks_around_edit2(self):
+        # as a chat's copy brings them, by the rule of the desktop fields and the command line
+        self.js("document.getElementById('Edit2').value = arguments[0]", "\u00a0\ufeff" + HELLO + " \u3000")
+        self.driver.find_element(By.ID, "decrypt").click()
+        self.assertEqual(self.value("Edit3"), "Hello")
+
     def test_enter_and_escape_in_a_field_do_nothing(self):
         self.keys(Keys.ENTER, Keys.ESCAPE)
         self.assertEqual(self.focused(), "Edit1")
@@ -569,6 +575,19 @@ class Api(PageCase):
                                command, text, {"keyText": key_text, "encoding": encoding})
                 self.assertEqual(page, linux)
                 self.assertEqual(run.returncode != 0, "cannot carry" in page)
+
+    def test_blanks_around_a_ciphertext_text_as_the_command_line(self):
+        # a chat's no-break space, a CRLF file's line, a byte-order mark, other spaces of Unicode
+        for blanked in ("\u00a0" + HELLO + "\u00a0", HELLO + "\r\n", "\ufeff" + HELLO, "\u3000" + HELLO + "\u2028\t",
+                        HELLO[:8] + "\u00a0" + HELLO[8:]):
+            with self.subTest(blanked=blanked):
+                run = subprocess.run([LINUX_CLI, "decrypt", blanked], capture_output=True, text=True,
+                                     env=dict(os.environ, TEXTCIPHER_KEY_TEXT="731", TEXTCIPHER_ENCODING=""))
+                linux = re.sub(r"^textcipher-cli: 1: (.*)\.$", r"\1", run.stderr.strip()) or run.stdout.strip()
+                page = self.js("try { return textcipher.decrypt(arguments[0]); } catch (e) { return e.message; }",
+                               blanked)
+                self.assertEqual(page, linux)
+        self.assertEqual(self.js("return textcipher.decrypt(arguments[0])", "\u00a0" + HELLO + "\r\n"), "Hello")
 
     def test_failures_throw_errors_with_the_message(self):
         for ciphertext, message in (("12G4", "'0xG4' is not a valid integer value"),

@@ -49,6 +49,8 @@ ASCII = "abcXYZ019 .,;!?'\"()$+-x"
 TYPED = ASCII + WIDE  # chromedriver types the basic plane only
 PASTED = TYPED + "\U0001F600\t"
 HEX = "0123456789ABCDEFabcdef"
+# What the fields pass over around a ciphertext text.
+BLANKS = "\t\n\v\f\r \x85\xa0\u1680" + "".join(map(chr, range(0x2000, 0x200B))) + "\u2028\u2029\u202f\u205f\u3000\ufeff"
 HELLO = "05000000FDF95B65B39675502AD10BD19081EFE2"  # the README's ciphertext text of "Hello"
 # Characters whose caret steps the model knows: one code point, one step.
 PLAIN = set(PASTED) | set("?\ufffd") | {chr(c) for c in range(0x20, 0x7F)}
@@ -225,7 +227,7 @@ class Model:
 
     def decrypted(self):
         """The bytes decrypting Edit2 gives, or the failure's message."""
-        data = encoded(self.text["Edit2"], self.charset)
+        data = encoded(self.text["Edit2"].strip(BLANKS), self.charset)
         out = bytearray()
         for i in range(0, len(data), 2):
             piece = data[i:i + 2]

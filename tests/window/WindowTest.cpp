@@ -447,6 +447,61 @@ private slots:
         }
     }
 
+    // The blanks a copy brings around a ciphertext text are passed over, as
+    // the command line and the page pass over them; inside, one still fails.
+    void decryptPassesOverBlanks_data()
+    {
+        QTest::addColumn<QString>("ciphertext");
+        QTest::addColumn<QString>("message");  // none where it decrypts to "pasted"
+        const QString hex = QString::fromStdString(textcipher::EncryptTextToHex("pasted", "731"));
+        QTest::newRow("spaces and a tab") << QStringLiteral("  ") + hex + QStringLiteral("\t") << QString();
+        QTest::newRow("a chat's no-break space") << hex + QStringLiteral("\u00a0") << QString();
+        QTest::newRow("a CR left by a set text") << hex + QStringLiteral("\r") << QString();
+        QTest::newRow("a byte-order mark, an ideographic space")
+            << QStringLiteral("\ufeff") + hex + QStringLiteral("\u3000\u2028") << QString();
+        QTest::newRow("inside") << hex.left(8) + QStringLiteral("\u00a0") + hex.mid(8)
+                                << Utf8("'0x\u00a0' is not a valid integer value.");
+    }
+
+    void decryptPassesOverBlanks()
+    {
+        QFETCH(QString, ciphertext);
+        QFETCH(QString, message);
+        Field("Edit2")->setText(ciphertext);
+        Field("Edit3")->setText(QStringLiteral("Edit3"));
+        const QList<SeenBox> boxes = WithMessageBoxes([&] { Click("decrypt"); });
+        if (message.isEmpty()) {
+            QCOMPARE(boxes.size(), 0);
+            QCOMPARE(Field("Edit3")->text(), QStringLiteral("pasted"));
+        } else {
+            QCOMPARE(OneErrorBox(boxes), message);
+        }
+        QCOMPARE(Field("Edit2")->text(), ciphertext);
+    }
+
+    // A message that quotes a piece of the field shows its control
+    // characters as the field shows them (a QLineEdit draws them as spaces,
+    // a label would break the line at CR or LF).
+    void failureShowsControlsAsTheField_data()
+    {
+        QTest::addColumn<QString>("ciphertext");
+        QTest::newRow("ESC") << QStringLiteral("00\x1b[31m");
+        QTest::newRow("CR") << QStringLiteral("00\r0");
+        QTest::newRow("LF") << QStringLiteral("00\n0");
+        QTest::newRow("a tab") << QStringLiteral("00\t0");
+        QTest::newRow("BEL and DEL") << QStringLiteral("00\x07\x7f");
+    }
+
+    void failureShowsControlsAsTheField()
+    {
+        QFETCH(QString, ciphertext);
+        QLineEdit* edit2 = Field("Edit2");
+        edit2->setText(ciphertext);
+        const QList<SeenBox> boxes = WithMessageBoxes([&] { Click("decrypt"); });
+        const QString piece = edit2->displayText().mid(2, 2);
+        QCOMPARE(OneErrorBox(boxes), QStringLiteral("'0x") + piece + QStringLiteral("' is not a valid integer value."));
+    }
+
     // Pasted into the middle, the first line replaces the selection.
     void pasteReplacesTheSelection()
     {

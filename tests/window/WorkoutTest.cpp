@@ -16,6 +16,7 @@
 #include "qt/TApplication.h"
 #include "qt/TEdit.h"
 #include "settings/KeyText.h"
+#include "text/Blanks.h"
 #include "text/TextRoutines.h"
 
 #include <QClipboard>
@@ -133,7 +134,9 @@ private:
         std::string expected;
         QString failure;
         try {
-            const std::string in = textcipher::ReadFieldText(*input, charset);
+            // A ciphertext text is read without the blanks around it.
+            const std::string in = encrypt ? textcipher::ReadFieldText(*input, charset)
+                                           : charset.FromUtf8(textcipher::WithoutBlanksAround(input->Utf8Text()));
             const std::string key = textcipher::KeyText(charset);
             expected = encrypt ? textcipher::EncryptTextToHex(in, key) : textcipher::DecryptHexToText(in, key);
         } catch (...) {

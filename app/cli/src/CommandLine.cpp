@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 
+#include "EscapedControls.h"
 #include "FileDescriptors.h"
 #include "Files.h"
 #include "InputError.h"
@@ -14,6 +15,7 @@
 #include "settings/FailureText.h"
 #include "settings/KeyText.h"
 #include "settings/NotCarried.h"
+#include "text/Blanks.h"
 #include "text/DigitStream.h"
 #include "text/TextRoutines.h"
 
@@ -38,8 +40,10 @@ constexpr std::string_view HelpUsage =
     "       textcipher-cli [OPTION...] [--raw] decrypt [CIPHERTEXT...]\n"
     "\n"
     "Writes one ciphertext text, or one decrypted text, per input: each argument,\n"
-    "or with none each line of standard input (without its line break). decrypt\n"
-    "passes over spaces and tabs before and after a ciphertext text, and refuses a\n"
+    "or with none each line of standard input (without its line break). encrypt\n"
+    "refuses a text that holds a zero byte, which would not come back. decrypt\n"
+    "passes over the blanks a copy brings around a ciphertext text (spaces, tabs,\n"
+    "line breaks, no-break and other Unicode spaces, U+FEFF), and refuses a\n"
     "decrypted text that holds a line break (give -z) or a zero byte (give --raw),\n"
     "and one that does not agree with its length header: cut short, damaged, or\n"
     "under another key text. A wrong key text on a text that fills its last block\n"
@@ -67,6 +71,7 @@ struct Options {
     std::optional<TCommand> command;
     std::optional<std::string> keyFile;
     bool askKey = false;
+    bool emptyKeyText = false;
     bool raw = false;
     bool null = false;
     bool help = false;
@@ -98,8 +103,13 @@ constexpr TOption OptionTable[] = {
      [](Options& o, std::string_view file) { o.keyFile = std::string(file); }},
     {"--ask-key", "", "", "--ask-key",
      "ask for the key text at the terminal, without echo (twice\n"
-     "to encrypt, where both answers must agree)",
+     "to encrypt, where both answers must agree); an answer with\n"
+     "a control character (an arrow key) or a bare Enter is\n"
+     "refused and asked again; Ctrl+D on an empty line (Ctrl+Z\n"
+     "at a Windows console) ends it with no key text",
      [](Options& o, std::string_view) { o.askKey = true; }},
+    {"--empty-key-text", "", "", "--empty-key-text", "the key text is the empty one, which a bare Enter never is",
+     [](Options& o, std::string_view) { o.emptyKeyText = true; }},
     {"--raw", "", "", "--raw",
      "decrypt: write every decrypted byte, the zero fill\n"
      "included, and no line break; nothing is checked",
@@ -196,8 +206,17 @@ void Validate(const Options& options)
         throw EUsageError("no command: give encrypt or decrypt (see --help)");
     if (options.raw && *options.command != TCommand::Decrypt)
         throw EUsageError("--raw applies to decrypt only");
-    if (options.askKey && options.keyFile)
-        throw EUsageError("--ask-key and --key-file both name the key text: give one");
+    const auto given = [](std::string_view name, bool set) { return set ? std::string(name) : std::string(); };
+    std::string sources;
+    for (const std::string& source :
+         {given("--ask-key", options.askKey), given("--key-file", options.keyFile.has_value()),
+          given("--empty-key-text", options.emptyKeyText)}) {
+        if (source.empty())
+            continue;
+        if (!sources.empty())
+            throw EUsageError(sources + " and " + source + " both name the key text: give one");
+        sources = source;
+    }
     if (options.keyFile == "-" && options.inputs.empty())
         throw EUsageError("--key-file - reads standard input, so the inputs must be arguments");
 }
@@ -223,6 +242,8 @@ std::string ReadKeyText(const Options& options, int input)
 {
     if (options.askKey)
         return AskKeyText(*options.command == TCommand::Encrypt);
+    if (options.emptyKeyText)
+        return {};
     if (!options.keyFile)
         return KeyText();
     if (*options.keyFile != "-")
@@ -258,16 +279,18 @@ std::string_view ByteOrderMarkAt(TRecordReader& reader)
     }
 }
 
-// A ciphertext text copied from a mail or a chat often brings a space or a
-// tab at either end; inside it, nothing is passed over.
-std::span<char> WithoutBlanksAround(std::span<char> text)
+// One line of standard error. A message may quote input, which must not
+// reach the terminal as control characters.
+void WriteMessage(std::ostream& err, std::string_view message)
 {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front()))
-        text = text.subspan(1);
-    while (!text.empty() && blank(text.back()))
-        text = text.first(text.size() - 1);
-    return text;
+    err << ProgramName << ": " << EscapedControls(message) << '\n';
+}
+
+// The ciphertext text in input, where it lies, as every front end takes it.
+std::span<char> CiphertextTextIn(std::span<char> input)
+{
+    const std::string_view text = WithoutBlanksAround(std::string_view(input.data(), input.size()));
+    return input.subspan(static_cast<std::size_t>(text.data() - input.data()), text.size());
 }
 
 // The key text in the character set the texts are encrypted in. Refused
@@ -291,6 +314,9 @@ public:
     TRunner(const Options& options, TCharset charset, std::string_view keyText, TOutputFile& out, std::ostream& err,
             bool flushEach)
         : command_(*options.command),
+          inputName_(!options.inputs.empty() ? "argument"
+                     : options.null          ? "record"
+                                             : "line"),
           raw_(options.raw),
           separator_(options.null ? '\0' : '\n'),
           flushEach_(flushEach),
@@ -311,18 +337,26 @@ public:
     {
         ++number_;
         try {
-            Convert(command_ == TCommand::Decrypt ? WithoutBlanksAround(input) : input);
+            if (command_ == TCommand::Decrypt) {
+                const std::span<char> ciphertextText = CiphertextTextIn(input);
+                // The text routines' "Stream read error." would not say which.
+                if (ciphertextText.empty())
+                    throw EInputError("the " + std::string(inputName_) +
+                                      (input.empty() ? " is empty" : " holds only blanks"));
+                input = ciphertextText;
+            }
+            Convert(input);
         } catch (const platform::EWriteError&) {
             // Standard output failed: not this input's failure, the run's end.
             throw;
         } catch (const EInputError& error) {
             failed_ = true;
-            err_ << ProgramName << ": " << number_ << ": " << error.Message() << '\n';
+            WriteMessage(err_, std::to_string(number_) + ": " + error.Message());
             return;
         } catch (...) {
             failed_ = true;
-            err_ << ProgramName << ": " << number_ << ": " << FailureText(platform::CurrentExceptionMessage(), charset_)
-                 << '\n';
+            WriteMessage(err_,
+                         std::to_string(number_) + ": " + FailureText(platform::CurrentExceptionMessage(), charset_));
             return;
         }
         if (!raw_)
@@ -345,6 +379,12 @@ private:
         // ciphertext texts too, and messages converted back. A text is taken
         // only whole: a "?" for what the set lacks would be encrypted as if
         // the user had typed it.
+        // A zero byte would end the text for the window and fail its
+        // decryption here, and marks input in UTF-16 or UTF-32.
+        if (command_ == TCommand::Encrypt && std::memchr(input.data(), '\0', input.size()) != nullptr)
+            throw EInputError(
+                "the text holds a zero byte, which would not come back as a line (if the input is UTF-16, "
+                "save it as UTF-8)");
         std::string converted;
         if (!charset_.IsUtf8()) {
             const std::string_view utf8(input.data(), input.size());
@@ -380,9 +420,16 @@ private:
         if (!length || text.find_first_not_of('\0', static_cast<std::size_t>(*length)) != std::string_view::npos)
             throw EInputError(
                 "the ciphertext text does not agree with its length header: cut short, damaged, or another key text");
-        text = text.substr(0, static_cast<std::size_t>(*length));
         // A zero byte cannot be shown in a line, and would end a record of -z.
-        if (text.find('\0') != std::string_view::npos)
+        // Where zeros run from it to the end of the last block, a header
+        // that counts the fill is the likelier fault.
+        const std::size_t zero = text.find('\0');
+        if (zero < *length && text.find_first_not_of('\0', zero) == std::string_view::npos)
+            throw EInputError(
+                "the length header counts zero fill as text: the header is likely damaged (--raw shows "
+                "every byte)");
+        text = text.substr(0, static_cast<std::size_t>(*length));
+        if (zero < *length)
             throw EInputError("the decrypted text holds a zero byte; use --raw");
         std::string shown;
         if (!charset_.IsUtf8())
@@ -403,6 +450,7 @@ private:
     }
 
     TCommand command_;
+    std::string_view inputName_;  // what one input is called in a message
     bool raw_;
     char separator_;
     bool flushEach_;
@@ -431,7 +479,7 @@ int Run(std::span<const std::string> arguments, int input, int output, std::ostr
     TCharset charset = CharsetSetting();
     std::string keyText = KeyTextIn(charset, ReadKeyText(options, input));
     if (IsKeyTextCut(keyText))
-        err << ProgramName << ": " << KeyTextCutMessage << '\n';
+        WriteMessage(err, KeyTextCutMessage);
     // Typed lines are answered at once; from a pipe, results go out in large
     // pieces.
     TRunner runner(options, std::move(charset), keyText, out, err, IsTerminal(input));
@@ -448,8 +496,10 @@ int Run(std::span<const std::string> arguments, int input, int output, std::ostr
         const std::string_view mark = ByteOrderMarkAt(reader);
         if (mark == "UTF-8") {
             reader.Skip(ByteOrderMark.size());
-        } else if (!mark.empty()) {
-            err << ProgramName << ": the input is " << mark << "; save it as UTF-8\n";
+        } else if (!mark.empty() && (options.null || reader.PeekRecord().find('\0') != std::string_view::npos)) {
+            // A line of UTF-16 or UTF-32 holds a zero byte, as a line of
+            // Latin-1 that begins with the same bytes does not.
+            WriteMessage(err, "the input is " + std::string(mark) + "; save it as UTF-8");
             return ExitInputFailed;
         }
         std::span<char> record;
@@ -470,20 +520,20 @@ int RunCommandLine(std::span<const std::string> arguments, int input, int output
     try {
         return Run(arguments, input, output, err);
     } catch (const EUsageError& error) {
-        err << ProgramName << ": " << error.Message() << '\n';
+        WriteMessage(err, error.Message());
         return ExitUsage;
     } catch (const ECharsetError& error) {
-        err << ProgramName << ": " << error.Message() << '\n';
+        WriteMessage(err, error.Message());
         return ExitUsage;
     } catch (const platform::EStreamError& error) {
-        err << ProgramName << ": " << error.Message() << '\n';
+        WriteMessage(err, error.Message());
         return ExitStopped;
     } catch (const std::bad_alloc&) {
         // The run's memory is given back by the time the line is written.
         err << ProgramName << ": out of memory\n";
         return ExitStopped;
     } catch (...) {
-        err << ProgramName << ": " << platform::CurrentExceptionMessage() << '\n';
+        WriteMessage(err, platform::CurrentExceptionMessage());
         return ExitStopped;
     }
 }

@@ -112,6 +112,20 @@ void TRecordReader::Skip(std::size_t n)
     begin_ += std::min(n, end_ - begin_);
 }
 
+std::string_view TRecordReader::PeekRecord()
+{
+    std::size_t scanned = 0;
+    for (;;) {
+        const char* const data = buffer_.get();
+        const std::size_t from = begin_ + scanned;
+        if (const void* found = std::memchr(data + from, separator_, end_ - from))
+            return {data + begin_, static_cast<std::size_t>(static_cast<const char*>(found) - (data + begin_))};
+        scanned = end_ - begin_;
+        if (!Fill())
+            return {buffer_.get() + begin_, end_ - begin_};
+    }
+}
+
 // The piece is left unset: each byte is written before it goes out.
 TOutputFile::TOutputFile(int fd) : file_(fd), piece_(new char[PieceSize])
 {

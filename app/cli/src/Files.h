@@ -38,6 +38,10 @@ public:
     std::string_view Peek(std::size_t n);
     void Skip(std::size_t n);
 
+    // The next record, without its separator, read but left for Next; valid
+    // until the next call.
+    std::string_view PeekRecord();
+
 private:
     // Reads more after what the buffer holds, making room first when it is
     // full; false at the end of the input.

@@ -5,9 +5,10 @@
 
 #include "platform/Utf8.h"
 #include "platform/Wipe.h"
+#include "settings/KeyText.h"
 
+#include <algorithm>
 #include <array>
-
 #include <string_view>
 
 namespace textcipher {
@@ -62,7 +63,10 @@ TKeyLineStep Type(std::basic_string<Char>& line, int key, int endOfInput)
         Shorten(line, line.size() - LastCharacterLength(line));
     else if (key == ControlU)
         Shorten(line, 0);
-    else if (key >= 0x20 || key == '\t')
+    else if (key != endOfInput)
+        // A control character is kept, so that the answer is refused: an
+        // arrow key's sequence, its ESC dropped, would change the key text
+        // without a word.
         line.push_back(static_cast<Char>(key));
     return TKeyLineStep::Typing;
 }
@@ -85,15 +89,39 @@ TTypedKeys::~TTypedKeys()
         platform::SecureWipe(line.data(), line.size());
 }
 
+bool HoldsControlCharacter(std::string_view line)
+{
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == Delete;
+    });
+}
+
 std::string AskKeyText(bool twice)
 {
-    constexpr std::array<std::string_view, 2> Prompts = {"Key text: ", "Key text again: "};
-    TTypedKeys typed;
-    if (!AskAtTerminal(std::span(Prompts).first(twice ? 2 : 1), typed))
-        throw EUsageError("no key text: the input ended at the question");
-    if (twice && typed.lines[0] != typed.lines[1])
-        throw EUsageError("the key texts typed differ");
-    return typed.lines[0];
+    // A refusal is a line before the questions asked again.
+    std::string_view refusal;
+    for (;;) {
+        const std::string first = std::string(refusal) + "Key text: ";
+        const std::array<std::string_view, 2> prompts = {first, "Key text again: "};
+        TTypedKeys typed;
+        if (!AskAtTerminal(std::span(prompts).first(twice ? 2 : 1), typed))
+            throw EUsageError("no key text: the input ended at the question");
+        if (std::any_of(typed.lines.begin(), typed.lines.end(), HoldsControlCharacter)) {
+            refusal = KeyTextControlLine;
+            continue;
+        }
+        switch (KeyTextAnswersRefusal(typed.lines[0], typed.lines[twice ? 1 : 0], false)) {
+            case TKeyTextRefusal::None:
+                return typed.lines[0];
+            case TKeyTextRefusal::Differ:
+                throw EUsageError("the key texts typed differ");
+            case TKeyTextRefusal::Empty:
+            case TKeyTextRefusal::Both:
+                refusal = KeyTextEmptyAskedLine;
+                continue;
+        }
+    }
 }
 
 }  // namespace textcipher

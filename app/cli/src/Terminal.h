@@ -27,8 +27,11 @@ bool AskAtTerminal(std::span<const std::string_view> prompts, TTypedKeys& typed)
 
 // The key text for --ask-key, asked once, or twice and refused unless both
 // answers agree (a mistyped key text for encrypting would be found only when
-// nothing decrypts). Raises EUsageError when the input ends at a question or
-// the answers differ.
+// nothing decrypts). An answer that holds a control character, and a bare
+// Enter, are refused with a line saying so and the questions asked again:
+// the empty key text is --empty-key-text, as it is a choice of its own in
+// the window's dialog (KeyTextAnswersRefusal). Raises EUsageError when the
+// input ends at a question or the answers differ.
 std::string AskKeyText(bool twice);
 
 }  // namespace textcipher

@@ -17,12 +17,16 @@ struct TAnswer {
 // The refusal's line, or none for answers that give the key text.
 std::string_view Refusal(std::string_view first, std::string_view again, bool emptyChosen)
 {
-    if (emptyChosen && (!first.empty() || !again.empty()))
-        return KeyTextBothLine;
-    if (first != again)
-        return KeyTextMismatchLine;
-    if (first.empty() && !emptyChosen)
-        return KeyTextEmptyLine;
+    switch (KeyTextAnswersRefusal(first, again, emptyChosen)) {
+        case TKeyTextRefusal::Both:
+            return KeyTextBothLine;
+        case TKeyTextRefusal::Differ:
+            return KeyTextMismatchLine;
+        case TKeyTextRefusal::Empty:
+            return KeyTextEmptyLine;
+        case TKeyTextRefusal::None:
+            break;
+    }
     return {};
 }
 

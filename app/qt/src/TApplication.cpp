@@ -20,6 +20,19 @@ QString FromUtf8(const std::string& utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// A message as a field shows the input it quotes: a QLineEdit draws a
+// control character but Tab, and a line or paragraph separator, as a space,
+// where a label would break the line at one or draw a box.
+QString AsAFieldShowsIt(QString text)
+{
+    for (QChar& c : text) {
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+            c == QChar::ObjectReplacementCharacter)
+            c = u' ';
+    }
+    return text;
+}
+
 std::string LowerCase(std::string_view utf8)
 {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toLower().toStdString();
@@ -82,7 +95,8 @@ void TApplication::ShowException(std::string_view message)
     QPointer<QWidget> focus = QApplication::focusWidget();
     if (!focus && active)
         focus = active->focusWidget();
-    QMessageBox box(QMessageBox::Critical, title_, FromUtf8(FailureText(message, charset_)), QMessageBox::Ok, active);
+    QMessageBox box(QMessageBox::Critical, title_, AsAFieldShowsIt(FromUtf8(FailureText(message, charset_))),
+                    QMessageBox::Ok, active);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

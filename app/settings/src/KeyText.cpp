@@ -14,6 +14,17 @@ std::string KeyText(const TCharset& charset)
     return charset.FromUtf8(KeyText());
 }
 
+TKeyTextRefusal KeyTextAnswersRefusal(std::string_view first, std::string_view again, bool emptyChosen)
+{
+    if (emptyChosen && (!first.empty() || !again.empty()))
+        return TKeyTextRefusal::Both;
+    if (first != again)
+        return TKeyTextRefusal::Differ;
+    if (first.empty() && !emptyChosen)
+        return TKeyTextRefusal::Empty;
+    return TKeyTextRefusal::None;
+}
+
 bool AskKey()
 {
     return platform::EnvironmentVariable("TEXTCIPHER_ASK_KEY") == "1";

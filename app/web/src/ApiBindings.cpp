@@ -9,6 +9,7 @@
 #include "settings/Charset.h"
 #include "settings/KeyText.h"
 #include "settings/NotCarried.h"
+#include "text/Blanks.h"
 #include "text/TextRoutines.h"
 #include "web/TApplication.h"
 
@@ -124,7 +125,8 @@ val Decrypt(const val& ciphertextText, const val& keyText, const std::string& en
 {
     return Result(encoding, TResultBytes::Utf8, [&](const TCharset& charset) {
         const platform::WipedText key = ApiKeyText(keyText, charset);
-        return ShownText(DecryptHexToText(charset.FromUtf8(Bytes(ciphertextText)), key.text), charset);
+        return ShownText(DecryptHexToText(charset.FromUtf8(WithoutBlanksAround(Bytes(ciphertextText))), key.text),
+                         charset);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "window/TForm1.h"
 
 #include "platform/Wipe.h"
+#include "text/Blanks.h"
 #include "text/TextRoutines.h"
 
 namespace textcipher {
@@ -59,7 +60,9 @@ void TForm1::decryptClick(TObject&)
 {
     const TCharset& charset = application_.Charset();
     const platform::WipedText keyText(application_.KeyText(charset));
-    WriteFieldText(Edit3, DecryptHexToText(ReadFieldText(Edit2, charset), keyText.text), charset);
+    // A ciphertext text pasted into the field keeps the blanks its copy brought.
+    const std::string ciphertextText = charset.FromUtf8(WithoutBlanksAround(Edit2.Utf8Text()));
+    WriteFieldText(Edit3, DecryptHexToText(ciphertextText, keyText.text), charset);
 }
 
 }  // namespace textcipher

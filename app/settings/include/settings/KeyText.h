@@ -19,6 +19,14 @@ std::string KeyText();
 // same key text gives the same key as on a system running in that code page.
 std::string KeyText(const TCharset& charset);
 
+// Why the answers to the key-text questions (the key text, and again) give
+// no key text, on the command line and in the window's dialog alike: they
+// differ; both are empty, which is the empty key text only where it was
+// chosen as such, since a bare Enter is never meant as one; or a key text
+// was typed and the empty one chosen, where it is unclear which was meant.
+enum class TKeyTextRefusal { None, Differ, Empty, Both };
+TKeyTextRefusal KeyTextAnswersRefusal(std::string_view first, std::string_view again, bool emptyChosen);
+
 // The setting AskKey: whether a desktop window asks for its key text in a
 // dialog before its form appears. TEXTCIPHER_ASK_KEY set to "1" asks;
 // anything else, or nothing, does not.
