@@ -4,6 +4,7 @@ and fails unless both give the same output, messages and exit status.
 
   against-linux.py --wine-run W --prefix P --linux-build B exchange EXE
   against-linux.py --wine-run W --prefix P --linux-build B cli EXE
+      [--case NAME]...   only the cli cases of those names
 
 Without the Linux program it says so and ends with 77, the tests'
 SKIP_RETURN_CODE, unless TEXTCIPHER_LINUX_BUILD_REQUIRED is set (tools/test
@@ -13,22 +14,33 @@ sets it).
 import argparse
 import os
 import pathlib
+import select
+import socket
 import subprocess
 import sys
 import tempfile
+import time
 
 CIPHER_EDIT1 = "05000000A8658A7F1D12822435961F0A3BFBABFB"
 CIPHER_A_LINE_BREAK_B = "030000007DAB8492487A614D7DD0B3EEAE07F964"  # "a\nb"
+CIPHER_TWO = "03000000C4A5D12C83286CEA58C983FB1611836B"  # "two"
 SKIPPED = 77
+# How long a co-process waits for each answer: far longer than a start of
+# Wine on a busy machine, and a program that holds its answers until the
+# input ends never gives one.
+ANSWER_WAIT = 60
 
 
 def case(name, args, stdin=b"", env=None, files=None, windows_args=None, windows_env=None, reader_goes=False,
-         full=False):
+         full=False, talk=None, over="pipe"):
     """reader_goes: standard output is a pipe whose reader closes it after
     the first byte, with SIGPIPE ignored on Linux. full: standard output is
-    /dev/full, a disk with no room left."""
+    /dev/full, a disk with no room left. talk: the program is a co-process,
+    written one record of talk at a time, each answer read before the next
+    record is written, over a pipe or a socket each way."""
     return dict(name=name, args=args, stdin=stdin, env=env or {}, files=files or {},
-                windows_args=windows_args, windows_env=windows_env, reader_goes=reader_goes, full=full)
+                windows_args=windows_args, windows_env=windows_env, reader_goes=reader_goes, full=full,
+                talk=talk, over=over)
 
 
 def windows_path(path):
@@ -113,7 +125,57 @@ def cli_cases(work):
         # Byte-order marks at the start of standard input.
         case("a UTF-8 byte-order mark", ["decrypt"], b"\xef\xbb\xbf" + CIPHER_EDIT1.encode() + b"\r\n"),
         case("UTF-16 input, as PowerShell 5.1 writes it", ["encrypt"], "Edit1\r\n".encode("utf-16")),
+        # Each answer goes out before the next read waits, whatever the
+        # program's standard input is.
+        case("a co-process over pipes", ["encrypt"], talk=[b"Hello\n", b"two\n", b"three\n"]),
+        case("a co-process decrypting CRLF lines", ["decrypt"],
+             talk=[CIPHER_EDIT1.encode() + b"\r\n", CIPHER_TWO.encode() + b"\r\n"]),
+        case("a co-process with -z", ["-z", "encrypt"], talk=[b"one\0", b"two\r\nlines\0"]),
+        case("a co-process over sockets", ["encrypt"], talk=[b"Hello\n", b"two\n"], over="socket"),
     ]
+
+
+def converse(command, talk, separator, over, env, cwd):
+    """Writes each record of talk and waits for its answer; the first left
+    unanswered ends the talk. Returns the status, the answers given in
+    time, each ended by its separator, and standard error."""
+    if over == "socket":
+        ours, theirs = socket.socketpair()
+        process = subprocess.Popen(command, stdin=theirs, stdout=theirs, stderr=subprocess.PIPE, env=env, cwd=cwd)
+        theirs.close()
+        write, read_fd = ours.sendall, ours.fileno()
+    else:
+        process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   env=env, cwd=cwd, bufsize=0)
+        write, read_fd = process.stdin.write, process.stdout.fileno()
+    answers = b""
+    pending = b""
+    for record in talk:
+        write(record)
+        deadline = time.monotonic() + ANSWER_WAIT
+        while separator not in pending:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_fd], [], [], left)[0]:
+                break
+            data = os.read(read_fd, 4096)
+            if not data:
+                break
+            pending += data
+        if separator not in pending:
+            break
+        answer, pending = pending.split(separator, 1)
+        answers += answer + separator
+    if over == "socket":
+        ours.shutdown(socket.SHUT_WR)
+    else:
+        process.stdin.close()
+    err = process.stderr.read()
+    process.wait(timeout=240)
+    if over == "socket":
+        ours.close()
+    else:
+        process.stdout.close()
+    return process.returncode, answers, err
 
 
 def run(command, stdin, env, cwd, reader_goes=False, full=False):
@@ -161,13 +223,21 @@ def compare_cli(options, exe):
     with tempfile.TemporaryDirectory() as folder:
         work = pathlib.Path(folder)
         for c in cli_cases(work):
+            if options.case and c["name"] not in options.case:
+                continue
             for name, content in c["files"].items():
                 (work / name).write_bytes(content)
             env = base_environment() | c["env"]
             windows_env = base_environment() | (c["windows_env"] if c["windows_env"] is not None else c["env"])
-            expected = run([str(linux)] + c["args"], c["stdin"], env, work, c["reader_goes"], c["full"])
-            got = run([options.wine_run, options.prefix, exe] + (c["windows_args"] or c["args"]), c["stdin"],
-                      windows_env, work, c["reader_goes"], c["full"])
+            linux_command = [str(linux)] + c["args"]
+            windows_command = [options.wine_run, options.prefix, exe] + (c["windows_args"] or c["args"])
+            if c["talk"]:
+                separator = b"\0" if "-z" in c["args"] else b"\n"
+                expected = converse(linux_command, c["talk"], separator, c["over"], env, work)
+                got = converse(windows_command, c["talk"], separator, c["over"], windows_env, work)
+            else:
+                expected = run(linux_command, c["stdin"], env, work, c["reader_goes"], c["full"])
+                got = run(windows_command, c["stdin"], windows_env, work, c["reader_goes"], c["full"])
             if got != expected:
                 failures += 1
                 print(f"FAIL {c['name']}:\n  linux:   {shorten(expected)}\n  windows: {shorten(got)}")
@@ -207,6 +277,7 @@ def main():
     parser.add_argument("--wine-run", required=True)
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--linux-build", required=True)
+    parser.add_argument("--case", action="append", help="only the cli case of this name (repeatable)")
     parser.add_argument("what", choices=["exchange", "cli"])
     parser.add_argument("exe")
     options = parser.parse_args()

@@ -154,17 +154,14 @@ bool TStandardFile::ReadWouldWait() const
 {
     if (console_ != nullptr)
         return true;
+    // Only a file never waits, and a pipe whose peek shows bytes ready. A
+    // peek fails where it cannot look (a Unix pipe or a socket under Wine, a
+    // socket on Windows), and what it cannot see may wait.
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
-    switch (GetFileType(handle)) {
-        case FILE_TYPE_CHAR:
-            return true;
-        case FILE_TYPE_PIPE: {
-            DWORD available = 0;
-            return PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) != 0 && available == 0;
-        }
-        default:
-            return false;
-    }
+    if (GetFileType(handle) == FILE_TYPE_DISK)
+        return false;
+    DWORD available = 0;
+    return PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) == 0 || available == 0;
 }
 
 }  // namespace textcipher
