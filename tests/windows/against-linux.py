@@ -12,6 +12,7 @@ sets it).
 """
 
 import argparse
+import fcntl
 import os
 import pathlib
 import select
@@ -19,6 +20,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 CIPHER_EDIT1 = "05000000A8658A7F1D12822435961F0A3BFBABFB"
@@ -31,16 +33,17 @@ SKIPPED = 77
 ANSWER_WAIT = 60
 
 
-def case(name, args, stdin=b"", env=None, files=None, windows_args=None, windows_env=None, reader_goes=False,
-         full=False, talk=None, over="pipe"):
-    """reader_goes: standard output is a pipe whose reader closes it after
-    the first byte, with SIGPIPE ignored on Linux. full: standard output is
+def case(name, args, stdin=b"", env=None, files=None, windows_args=None, windows_env=None, reader_goes=None,
+         full=False, talk=None, over="pipe", repeat=1):
+    """reader_goes: standard output is a pipe whose reader goes (READERS_GO
+    says when), with SIGPIPE ignored on Linux. full: standard output is
     /dev/full, a disk with no room left. talk: the program is a co-process,
     written one record of talk at a time, each answer read before the next
-    record is written, over a pipe or a socket each way."""
+    record is written, over a pipe or a socket each way. repeat: the
+    Windows program is run that many times, each run to match."""
     return dict(name=name, args=args, stdin=stdin, env=env or {}, files=files or {},
                 windows_args=windows_args, windows_env=windows_env, reader_goes=reader_goes, full=full,
-                talk=talk, over=over)
+                talk=talk, over=over, repeat=repeat)
 
 
 def windows_path(path):
@@ -115,7 +118,12 @@ def cli_cases(work):
         case("help by Windows' /? after a command", ["encrypt", "x", "--help"], windows_args=["encrypt", "x", "/?"]),
         case("/? after -- is a text", ["encrypt", "--", "/?"]),
         case("200,000 lines", ["encrypt"], many),
-        case("a reader that has gone", ["encrypt"], many, reader_goes=True),
+        case("a reader that has gone", ["encrypt"], many, reader_goes="after a byte"),
+        case("a reader gone before the start", ["encrypt"], many, reader_goes="before"),
+        case("a reader that goes during a write", ["encrypt"], many[:24000], reader_goes="during a write"),
+        # The race of the two, under whatever load the machine has.
+        case("a reader that goes after a line of a pipe", ["encrypt"], b"".join(b"%d\n" % i for i in range(300000)),
+             reader_goes="after a line", repeat=20),
         case("a full disk", ["encrypt", "Hello"], full=True),
         # What decryption checks: the length header and the zero fill, and a
         # zero byte in a line.
@@ -178,7 +186,26 @@ def converse(command, talk, separator, over, env, cwd):
     return process.returncode, answers, err
 
 
-def run(command, stdin, env, cwd, reader_goes=False, full=False):
+# When the reader of standard output goes. Under Wine a reader that goes
+# during a write leaves it short but successful, where one gone before it
+# makes it fail; seq 1 300000 | textcipher-cli.exe encrypt | head -1 meets
+# either, by chance.
+READERS_GO = {
+    # After the first byte, the input a file.
+    "after a byte": "file",
+    # Before the program starts.
+    "before": "file",
+    # While a write of a whole piece waits on a pipe of one page that the
+    # first part filled; the input a pipe that holds all of it, so the
+    # program asks it whether a read would wait.
+    "during a write": "filled pipe",
+    # After the first line, standard input a pipe that a writer still fills.
+    "after a line": "pipe",
+}
+F_SETPIPE_SZ = 1031
+
+
+def run(command, stdin, env, cwd, reader_goes=None, full=False):
     if full:
         with open("/dev/full", "wb") as out:
             result = subprocess.run(command, input=stdin, env=env, cwd=cwd, stdout=out, stderr=subprocess.PIPE,
@@ -190,14 +217,56 @@ def run(command, stdin, env, cwd, reader_goes=False, full=False):
     with tempfile.TemporaryFile() as source:
         source.write(stdin)
         source.seek(0)
+        read_end, write_end = os.pipe()
+        if reader_goes == "during a write":
+            fcntl.fcntl(write_end, F_SETPIPE_SZ, 4096)
+        if reader_goes == "before":
+            os.close(read_end)
         # This process ignores SIGPIPE, and so does the child it leaves it to.
-        process = subprocess.Popen(command, stdin=source, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
-                                   cwd=cwd, restore_signals=False)
-        first = process.stdout.read(1)
-        process.stdout.close()
+        given = READERS_GO[reader_goes]
+        if given == "filled pipe":
+            source, filler = os.pipe()
+            fcntl.fcntl(filler, F_SETPIPE_SZ, max(len(stdin), 4096))
+            os.write(filler, stdin)
+            os.close(filler)
+        process = subprocess.Popen(command, stdin=subprocess.PIPE if given == "pipe" else source,
+                                   stdout=write_end, stderr=subprocess.PIPE, env=env, cwd=cwd, restore_signals=False)
+        os.close(write_end)
+        if given == "filled pipe":
+            os.close(source)
+        writer = None
+        if given == "pipe":
+            writer = threading.Thread(target=feed, args=(process.stdin, stdin))
+            writer.start()
+        seen = b""
+        if reader_goes == "after a byte":
+            seen = os.read(read_end, 1)
+        elif reader_goes == "after a line":
+            with open(read_end, "rb", closefd=False) as out:
+                seen = out.readline()
+        elif reader_goes == "during a write":
+            select.select([read_end], [], [], 240)
+            # The rest of the piece waits for room, or is on its way there.
+            time.sleep(1)
+        if reader_goes != "before":
+            os.close(read_end)
         err = process.stderr.read()
         process.wait(timeout=240)
-        return process.returncode, first, err
+        if writer:
+            writer.join()
+        return process.returncode, seen, err
+
+
+def feed(pipe, data):
+    """Writes data in pieces, as a program such as seq does, until the
+    reader goes."""
+    try:
+        for at in range(0, len(data), 4096):
+            pipe.write(data[at:at + 4096])
+            pipe.flush()
+        pipe.close()
+    except BrokenPipeError:
+        pass
 
 
 def base_environment():
@@ -238,11 +307,16 @@ def compare_cli(options, exe):
             else:
                 expected = run(linux_command, c["stdin"], env, work, c["reader_goes"], c["full"])
                 got = run(windows_command, c["stdin"], windows_env, work, c["reader_goes"], c["full"])
+                for _ in range(c["repeat"] - 1):
+                    if got != expected:
+                        break
+                    got = run(windows_command, c["stdin"], windows_env, work, c["reader_goes"], c["full"])
             if got != expected:
                 failures += 1
                 print(f"FAIL {c['name']}:\n  linux:   {shorten(expected)}\n  windows: {shorten(got)}")
             else:
-                print(f"ok   {c['name']} (exit {got[0]})")
+                runs = f", {c['repeat']} runs" if c["repeat"] > 1 else ""
+                print(f"ok   {c['name']} (exit {got[0]}{runs})")
     return failures
 
 
