@@ -4,7 +4,9 @@ and fails unless both give the same output, messages and exit status.
 
   against-linux.py --wine-run W --prefix P --linux-build B exchange EXE
   against-linux.py --wine-run W --prefix P --linux-build B cli EXE
-      [--case NAME]...   only the cli cases of those names
+      [--case NAME]... [--repeat N] [--trace WINEDEBUG --keep FOLDER]
+      only the cli cases named, each Windows run N times; with --trace, Wine's
+      trace of each failed run is kept in FOLDER
 
 Without the Linux program it says so and ends with 77, the tests'
 SKIP_RETURN_CODE, unless TEXTCIPHER_LINUX_BUILD_REQUIRED is set (tools/test
@@ -15,6 +17,7 @@ import argparse
 import fcntl
 import os
 import pathlib
+import re
 import select
 import socket
 import subprocess
@@ -286,6 +289,10 @@ def linux_program(options, path):
     return program
 
 
+# Wine's own trace lines, where --trace asks for them.
+TRACE_LINE = re.compile(rb"^(?:[0-9a-f]{4}:){1,2}(?:trace|warn|err|fixme):.*\n?", re.MULTILINE)
+
+
 def compare_cli(options, exe):
     linux = linux_program(options, "app/cli/textcipher-cli")
     failures = 0
@@ -298,25 +305,37 @@ def compare_cli(options, exe):
                 (work / name).write_bytes(content)
             env = base_environment() | c["env"]
             windows_env = base_environment() | (c["windows_env"] if c["windows_env"] is not None else c["env"])
+            if options.trace:
+                windows_env["WINEDEBUG"] = options.trace
             linux_command = [str(linux)] + c["args"]
             windows_command = [options.wine_run, options.prefix, exe] + (c["windows_args"] or c["args"])
             if c["talk"]:
                 separator = b"\0" if "-z" in c["args"] else b"\n"
                 expected = converse(linux_command, c["talk"], separator, c["over"], env, work)
-                got = converse(windows_command, c["talk"], separator, c["over"], windows_env, work)
+                windows_run = lambda: converse(windows_command, c["talk"], separator, c["over"], windows_env, work)
             else:
                 expected = run(linux_command, c["stdin"], env, work, c["reader_goes"], c["full"])
-                got = run(windows_command, c["stdin"], windows_env, work, c["reader_goes"], c["full"])
-                for _ in range(c["repeat"] - 1):
-                    if got != expected:
+                windows_run = lambda: run(windows_command, c["stdin"], windows_env, work, c["reader_goes"], c["full"])
+            runs = max(c["repeat"], options.repeat)
+            failed = 0
+            for number in range(1, runs + 1):
+                status, out, err = windows_run()
+                got = status, out, TRACE_LINE.sub(b"", err)
+                if got != expected:
+                    failed += 1
+                    print(f"FAIL {c['name']}{f' (run {number})' if runs > 1 else ''}:\n"
+                          f"  linux:   {shorten(expected)}\n  windows: {shorten(got)}")
+                    if options.trace:
+                        kept = pathlib.Path(options.keep) / f"{c['name']}.{number}.log"
+                        kept.write_bytes(err)
+                        print(f"  Wine's trace kept in {kept}")
+                    if not options.repeat:
                         break
-                    got = run(windows_command, c["stdin"], windows_env, work, c["reader_goes"], c["full"])
-            if got != expected:
-                failures += 1
-                print(f"FAIL {c['name']}:\n  linux:   {shorten(expected)}\n  windows: {shorten(got)}")
-            else:
-                runs = f", {c['repeat']} runs" if c["repeat"] > 1 else ""
-                print(f"ok   {c['name']} (exit {got[0]}{runs})")
+            if not failed:
+                print(f"ok   {c['name']} (exit {got[0]}{f', {runs} runs' if runs > 1 else ''})")
+            elif runs > 1:
+                print(f"     {c['name']}: {failed} of {number} runs failed")
+            failures += failed
     return failures
 
 
@@ -352,6 +371,9 @@ def main():
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--linux-build", required=True)
     parser.add_argument("--case", action="append", help="only the cli case of this name (repeatable)")
+    parser.add_argument("--repeat", type=int, default=0, help="run each Windows cli case this many times")
+    parser.add_argument("--trace", help="WINEDEBUG for the Windows runs; their trace lines are not compared")
+    parser.add_argument("--keep", default=".", help="where --trace keeps the whole standard error of a failed run")
     parser.add_argument("what", choices=["exchange", "cli"])
     parser.add_argument("exe")
     options = parser.parse_args()
