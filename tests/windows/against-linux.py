@@ -265,11 +265,10 @@ def feed(pipe, data):
     reader goes."""
     try:
         for at in range(0, len(data), 4096):
-            pipe.write(data[at:at + 4096])
-            pipe.flush()
-        pipe.close()
+            os.write(pipe.fileno(), data[at:at + 4096])
     except BrokenPipeError:
         pass
+    pipe.close()
 
 
 def base_environment():
@@ -290,7 +289,7 @@ def linux_program(options, path):
 
 
 # Wine's own trace lines, where --trace asks for them.
-TRACE_LINE = re.compile(rb"^(?:[0-9a-f]{4}:){1,2}(?:trace|warn|err|fixme):.*\n?", re.MULTILINE)
+TRACE_LINE = re.compile(rb"^(?:[0-9a-f]{4}:){0,2}(?:trace|warn|err|fixme):.*\n?", re.MULTILINE)
 
 
 def compare_cli(options, exe):
@@ -320,7 +319,7 @@ def compare_cli(options, exe):
             failed = 0
             for number in range(1, runs + 1):
                 status, out, err = windows_run()
-                got = status, out, TRACE_LINE.sub(b"", err)
+                got = status, out, TRACE_LINE.sub(b"", err) if options.trace else err
                 if got != expected:
                     failed += 1
                     print(f"FAIL {c['name']}{f' (run {number})' if runs > 1 else ''}:\n"
