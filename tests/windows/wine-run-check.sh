@@ -77,7 +77,8 @@ waiting=$!
 exec 7>"$work/input"
 heap=
 for ((i = 0; i < 600; i++)); do
-    for process in /proc/[0-9]*; do
+    for process in $(pgrep -f 'textcipher-cli\.exe encrypt'); do
+        process=/proc/$process
         case $(readlink "$process/exe" 2>/dev/null) in */wine64) ;; *) continue ;; esac
         grep -qz "^TEXTCIPHER_HEAP_CHECK=$$\$" "$process/environ" 2>/dev/null || continue
         grep -q 'textcipher-cli\.exe' "$process/maps" 2>/dev/null || continue
