@@ -4,6 +4,9 @@ and fails unless both give the same output, messages and exit status.
 
   against-linux.py --wine-run W --prefix P --linux-build B exchange EXE
   against-linux.py --wine-run W --prefix P --linux-build B cli EXE
+      [--case NAME]... [--repeat N] [--trace WINEDEBUG --keep FOLDER]
+      only the cli cases named, each Windows run N times; with --trace, Wine's
+      trace of each failed run is kept in FOLDER
 
 Without the Linux program it says so and ends with 77, the tests'
 SKIP_RETURN_CODE, unless TEXTCIPHER_LINUX_BUILD_REQUIRED is set (tools/test
@@ -11,24 +14,39 @@ sets it).
 """
 
 import argparse
+import fcntl
 import os
 import pathlib
+import re
+import select
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 CIPHER_EDIT1 = "05000000A8658A7F1D12822435961F0A3BFBABFB"
 CIPHER_A_LINE_BREAK_B = "030000007DAB8492487A614D7DD0B3EEAE07F964"  # "a\nb"
+CIPHER_TWO = "03000000C4A5D12C83286CEA58C983FB1611836B"  # "two"
 SKIPPED = 77
+# How long a co-process waits for each answer: far longer than a start of
+# Wine on a busy machine, and a program that holds its answers until the
+# input ends never gives one.
+ANSWER_WAIT = 60
 
 
-def case(name, args, stdin=b"", env=None, files=None, windows_args=None, windows_env=None, reader_goes=False,
-         full=False):
-    """reader_goes: standard output is a pipe whose reader closes it after
-    the first byte, with SIGPIPE ignored on Linux. full: standard output is
-    /dev/full, a disk with no room left."""
+def case(name, args, stdin=b"", env=None, files=None, windows_args=None, windows_env=None, reader_goes=None,
+         full=False, talk=None, over="pipe", repeat=1):
+    """reader_goes: standard output is a pipe whose reader goes (READERS_GO
+    says when), with SIGPIPE ignored on Linux. full: standard output is
+    /dev/full, a disk with no room left. talk: the program is a co-process,
+    written one record of talk at a time, each answer read before the next
+    record is written, over a pipe or a socket each way. repeat: the
+    Windows program is run that many times, each run to match."""
     return dict(name=name, args=args, stdin=stdin, env=env or {}, files=files or {},
-                windows_args=windows_args, windows_env=windows_env, reader_goes=reader_goes, full=full)
+                windows_args=windows_args, windows_env=windows_env, reader_goes=reader_goes, full=full,
+                talk=talk, over=over, repeat=repeat)
 
 
 def windows_path(path):
@@ -103,7 +121,12 @@ def cli_cases(work):
         case("help by Windows' /? after a command", ["encrypt", "x", "--help"], windows_args=["encrypt", "x", "/?"]),
         case("/? after -- is a text", ["encrypt", "--", "/?"]),
         case("200,000 lines", ["encrypt"], many),
-        case("a reader that has gone", ["encrypt"], many, reader_goes=True),
+        case("a reader that has gone", ["encrypt"], many, reader_goes="after a byte"),
+        case("a reader gone before the start", ["encrypt"], many, reader_goes="before"),
+        case("a reader that goes during a write", ["encrypt"], many[:24000], reader_goes="during a write"),
+        # The race of the two, under whatever load the machine has.
+        case("a reader that goes after a line of a pipe", ["encrypt"], b"".join(b"%d\n" % i for i in range(300000)),
+             reader_goes="after a line", repeat=20),
         case("a full disk", ["encrypt", "Hello"], full=True),
         # What decryption checks: the length header and the zero fill, and a
         # zero byte in a line.
@@ -113,10 +136,79 @@ def cli_cases(work):
         # Byte-order marks at the start of standard input.
         case("a UTF-8 byte-order mark", ["decrypt"], b"\xef\xbb\xbf" + CIPHER_EDIT1.encode() + b"\r\n"),
         case("UTF-16 input, as PowerShell 5.1 writes it", ["encrypt"], "Edit1\r\n".encode("utf-16")),
+        # Each answer goes out before the next read waits, whatever the
+        # program's standard input is.
+        case("a co-process over pipes", ["encrypt"], talk=[b"Hello\n", b"two\n", b"three\n"]),
+        case("a co-process decrypting CRLF lines", ["decrypt"],
+             talk=[CIPHER_EDIT1.encode() + b"\r\n", CIPHER_TWO.encode() + b"\r\n"]),
+        case("a co-process with -z", ["-z", "encrypt"], talk=[b"one\0", b"two\r\nlines\0"]),
+        case("a co-process over sockets", ["encrypt"], talk=[b"Hello\n", b"two\n"], over="socket"),
     ]
 
 
-def run(command, stdin, env, cwd, reader_goes=False, full=False):
+def converse(command, talk, separator, over, env, cwd):
+    """Writes each record of talk and waits for its answer; the first left
+    unanswered ends the talk. Returns the status, the answers given in
+    time, each ended by its separator, and standard error."""
+    if over == "socket":
+        ours, theirs = socket.socketpair()
+        process = subprocess.Popen(command, stdin=theirs, stdout=theirs, stderr=subprocess.PIPE, env=env, cwd=cwd)
+        theirs.close()
+        write, read_fd = ours.sendall, ours.fileno()
+    else:
+        process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   env=env, cwd=cwd, bufsize=0)
+        write, read_fd = process.stdin.write, process.stdout.fileno()
+    answers = b""
+    pending = b""
+    for record in talk:
+        write(record)
+        deadline = time.monotonic() + ANSWER_WAIT
+        while separator not in pending:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_fd], [], [], left)[0]:
+                break
+            data = os.read(read_fd, 4096)
+            if not data:
+                break
+            pending += data
+        if separator not in pending:
+            break
+        answer, pending = pending.split(separator, 1)
+        answers += answer + separator
+    if over == "socket":
+        ours.shutdown(socket.SHUT_WR)
+    else:
+        process.stdin.close()
+    err = process.stderr.read()
+    process.wait(timeout=240)
+    if over == "socket":
+        ours.close()
+    else:
+        process.stdout.close()
+    return process.returncode, answers, err
+
+
+# When the reader of standard output goes. Under Wine a reader that goes
+# during a write leaves it short but successful, where one gone before it
+# makes it fail; seq 1 300000 | textcipher-cli.exe encrypt | head -1 meets
+# either, by chance.
+READERS_GO = {
+    # After the first byte, the input a file.
+    "after a byte": "file",
+    # Before the program starts.
+    "before": "file",
+    # While a write of a whole piece waits on a pipe of one page that the
+    # first part filled; the input a pipe that holds all of it, so the
+    # program asks it whether a read would wait.
+    "during a write": "filled pipe",
+    # After the first line, standard input a pipe that a writer still fills.
+    "after a line": "pipe",
+}
+F_SETPIPE_SZ = 1031
+
+
+def run(command, stdin, env, cwd, reader_goes=None, full=False):
     if full:
         with open("/dev/full", "wb") as out:
             result = subprocess.run(command, input=stdin, env=env, cwd=cwd, stdout=out, stderr=subprocess.PIPE,
@@ -128,14 +220,55 @@ def run(command, stdin, env, cwd, reader_goes=False, full=False):
     with tempfile.TemporaryFile() as source:
         source.write(stdin)
         source.seek(0)
+        read_end, write_end = os.pipe()
+        if reader_goes == "during a write":
+            fcntl.fcntl(write_end, F_SETPIPE_SZ, 4096)
+        if reader_goes == "before":
+            os.close(read_end)
         # This process ignores SIGPIPE, and so does the child it leaves it to.
-        process = subprocess.Popen(command, stdin=source, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
-                                   cwd=cwd, restore_signals=False)
-        first = process.stdout.read(1)
-        process.stdout.close()
+        given = READERS_GO[reader_goes]
+        if given == "filled pipe":
+            source, filler = os.pipe()
+            fcntl.fcntl(filler, F_SETPIPE_SZ, max(len(stdin), 4096))
+            os.write(filler, stdin)
+            os.close(filler)
+        process = subprocess.Popen(command, stdin=subprocess.PIPE if given == "pipe" else source,
+                                   stdout=write_end, stderr=subprocess.PIPE, env=env, cwd=cwd, restore_signals=False)
+        os.close(write_end)
+        if given == "filled pipe":
+            os.close(source)
+        writer = None
+        if given == "pipe":
+            writer = threading.Thread(target=feed, args=(process.stdin, stdin))
+            writer.start()
+        seen = b""
+        if reader_goes == "after a byte":
+            seen = os.read(read_end, 1)
+        elif reader_goes == "after a line":
+            with open(read_end, "rb", closefd=False) as out:
+                seen = out.readline()
+        elif reader_goes == "during a write":
+            select.select([read_end], [], [], 240)
+            # The rest of the piece waits for room, or is on its way there.
+            time.sleep(1)
+        if reader_goes != "before":
+            os.close(read_end)
         err = process.stderr.read()
         process.wait(timeout=240)
-        return process.returncode, first, err
+        if writer:
+            writer.join()
+        return process.returncode, seen, err
+
+
+def feed(pipe, data):
+    """Writes data in pieces, as a program such as seq does, until the
+    reader goes."""
+    try:
+        for at in range(0, len(data), 4096):
+            os.write(pipe.fileno(), data[at:at + 4096])
+    except BrokenPipeError:
+        pass
+    pipe.close()
 
 
 def base_environment():
@@ -155,24 +288,53 @@ def linux_program(options, path):
     return program
 
 
+# Wine's own trace lines, where --trace asks for them.
+TRACE_LINE = re.compile(rb"^(?:[0-9a-f]{4}:){0,2}(?:trace|warn|err|fixme):.*\n?", re.MULTILINE)
+
+
 def compare_cli(options, exe):
     linux = linux_program(options, "app/cli/textcipher-cli")
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
         work = pathlib.Path(folder)
         for c in cli_cases(work):
+            if options.case and c["name"] not in options.case:
+                continue
             for name, content in c["files"].items():
                 (work / name).write_bytes(content)
             env = base_environment() | c["env"]
             windows_env = base_environment() | (c["windows_env"] if c["windows_env"] is not None else c["env"])
-            expected = run([str(linux)] + c["args"], c["stdin"], env, work, c["reader_goes"], c["full"])
-            got = run([options.wine_run, options.prefix, exe] + (c["windows_args"] or c["args"]), c["stdin"],
-                      windows_env, work, c["reader_goes"], c["full"])
-            if got != expected:
-                failures += 1
-                print(f"FAIL {c['name']}:\n  linux:   {shorten(expected)}\n  windows: {shorten(got)}")
+            if options.trace:
+                windows_env["WINEDEBUG"] = options.trace
+            linux_command = [str(linux)] + c["args"]
+            windows_command = [options.wine_run, options.prefix, exe] + (c["windows_args"] or c["args"])
+            if c["talk"]:
+                separator = b"\0" if "-z" in c["args"] else b"\n"
+                expected = converse(linux_command, c["talk"], separator, c["over"], env, work)
+                windows_run = lambda: converse(windows_command, c["talk"], separator, c["over"], windows_env, work)
             else:
-                print(f"ok   {c['name']} (exit {got[0]})")
+                expected = run(linux_command, c["stdin"], env, work, c["reader_goes"], c["full"])
+                windows_run = lambda: run(windows_command, c["stdin"], windows_env, work, c["reader_goes"], c["full"])
+            runs = max(c["repeat"], options.repeat)
+            failed = 0
+            for number in range(1, runs + 1):
+                status, out, err = windows_run()
+                got = status, out, TRACE_LINE.sub(b"", err) if options.trace else err
+                if got != expected:
+                    failed += 1
+                    print(f"FAIL {c['name']}{f' (run {number})' if runs > 1 else ''}:\n"
+                          f"  linux:   {shorten(expected)}\n  windows: {shorten(got)}")
+                    if options.trace:
+                        kept = pathlib.Path(options.keep) / f"{c['name']}.{number}.log"
+                        kept.write_bytes(err)
+                        print(f"  Wine's trace kept in {kept}")
+                    if not options.repeat:
+                        break
+            if not failed:
+                print(f"ok   {c['name']} (exit {got[0]}{f', {runs} runs' if runs > 1 else ''})")
+            elif runs > 1:
+                print(f"     {c['name']}: {failed} of {number} runs failed")
+            failures += failed
     return failures
 
 
@@ -207,6 +369,10 @@ def main():
     parser.add_argument("--wine-run", required=True)
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--linux-build", required=True)
+    parser.add_argument("--case", action="append", help="only the cli case of this name (repeatable)")
+    parser.add_argument("--repeat", type=int, default=0, help="run each Windows cli case this many times")
+    parser.add_argument("--trace", help="WINEDEBUG for the Windows runs; their trace lines are not compared")
+    parser.add_argument("--keep", default=".", help="where --trace keeps the whole standard error of a failed run")
     parser.add_argument("what", choices=["exchange", "cli"])
     parser.add_argument("exe")
     options = parser.parse_args()

@@ -50,8 +50,9 @@ public:
     // As WriteSome. At a console, broken UTF-8 shows as U+FFFD, and so does
     // a character cut at the end of buffer.
     long long Write(const char* buffer, std::size_t size);
-    // Whether a Read would wait for input not yet there: at a terminal or a
-    // console, or an empty pipe; never for a file.
+    // Whether a Read may wait for input not yet there: at a terminal or a
+    // console, an empty pipe, and wherever the system cannot tell; never for
+    // a file.
     bool ReadWouldWait() const;
 
 private:

@@ -23,6 +23,25 @@ unsigned int Count(std::size_t size)
     return static_cast<unsigned int>(std::min<std::size_t>(size, INT_MAX));
 }
 
+// errno for what a failed WriteFile reports. A reader that has gone is
+// ERROR_NO_DATA on Windows, and under Wine ERROR_PIPE_NOT_CONNECTED.
+int WriteErrno(DWORD error)
+{
+    switch (error) {
+        case ERROR_NO_DATA:
+        case ERROR_PIPE_NOT_CONNECTED:
+        case ERROR_BROKEN_PIPE:
+            return EPIPE;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_INVALID_HANDLE:
+            return EBADF;
+        default:
+            return EIO;
+    }
+}
+
 }  // namespace
 
 long long ReadSome(int fd, char* buffer, std::size_t size)
@@ -30,24 +49,20 @@ long long ReadSome(int fd, char* buffer, std::size_t size)
     return _read(fd, buffer, Count(size));
 }
 
+// WriteFile itself: the run-time's _write takes a write that ends short for
+// a failure, with the error some earlier call left (under Wine, a pipe
+// whose reader goes during a write takes what fitted, and WriteFile reports
+// success). What went out counts; the next write fails with the cause.
 long long WriteSome(int fd, const char* buffer, std::size_t size)
 {
-    const int n = _write(fd, buffer, Count(size));
-    if (n >= 0)
-        return n;
-    // The run-time knows these only as EINVAL, or not at all. A pipe whose
-    // reader has gone fails with ERROR_NO_DATA on Windows; under Wine, as it
-    // races the reader's end, with ERROR_PIPE_NOT_CONNECTED, an invalid
-    // handle, or no code at all.
-    const unsigned long error = _doserrno;
-    if (error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_BROKEN_PIPE)
-        errno = EPIPE;
-    else if ((error == 0 || error == ERROR_INVALID_HANDLE) &&
-             GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd))) == FILE_TYPE_PIPE)
-        errno = EPIPE;
-    else if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
-        errno = ENOSPC;
-    return n;
+    DWORD written = 0;
+    const bool done = WriteFile(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), buffer, Count(size), &written, nullptr);
+    if (written > 0 || (done && size == 0))
+        return written;
+    // Nothing written and no cause given is a failure too, else it would be
+    // tried for ever.
+    errno = done ? EIO : WriteErrno(GetLastError());
+    return -1;
 }
 
 TReadFile::TReadFile(const std::string& path)
@@ -154,17 +169,14 @@ bool TStandardFile::ReadWouldWait() const
 {
     if (console_ != nullptr)
         return true;
+    // Only a file never waits, and a pipe whose peek shows bytes ready. A
+    // peek fails where it cannot look (a Unix pipe or a socket under Wine, a
+    // socket on Windows), and what it cannot see may wait.
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
-    switch (GetFileType(handle)) {
-        case FILE_TYPE_CHAR:
-            return true;
-        case FILE_TYPE_PIPE: {
-            DWORD available = 0;
-            return PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) != 0 && available == 0;
-        }
-        default:
-            return false;
-    }
+    if (GetFileType(handle) == FILE_TYPE_DISK)
+        return false;
+    DWORD available = 0;
+    return PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) == 0 || available == 0;
 }
 
 }  // namespace textcipher
