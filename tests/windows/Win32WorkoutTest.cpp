@@ -191,6 +191,22 @@ int DigitOf(char c)
     return -1;
 }
 
+// The field's text without the blanks a copy brings around a ciphertext
+// text, which decrypt passes over: every one of them is a single UTF-16 unit.
+std::wstring_view WithoutBlanks(std::wstring_view text)
+{
+    const auto blank = [](wchar_t c) {
+        return (c >= L'\t' && c <= L'\r') || c == L' ' || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+               (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+               c == 0x3000 || c == 0xFEFF;
+    };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 struct TDecrypted {
     std::string bytes;    // every decrypted byte
     std::string failure;  // or the message, in the character set's bytes
@@ -836,7 +852,8 @@ protected:
         const std::string keyText = KeyTextBytes();
         TFieldModel& input = model_.fields[encrypt ? 0 : 1];
         TFieldModel& output = model_.fields[encrypt ? 1 : 2];
-        const std::string inputBytes = charset_->Bytes(input.text);
+        const std::string inputBytes =
+            charset_->Bytes(encrypt ? std::wstring_view(input.text) : WithoutBlanks(input.text));
         std::string result;
         std::string failure;
         if (encrypt) {
