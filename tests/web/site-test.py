@@ -203,6 +203,7 @@ class SiteTest(unittest.TestCase):
         return self.driver.execute_async_script("caches.keys().then(arguments[arguments.length - 1])")
 
     def test_installable_offline_and_replaced_by_a_new_version(self):
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": page_test.RECORD_COMPILES})
         self.open()
         errors = self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
         self.assertEqual(errors, [])
@@ -218,6 +219,8 @@ class SiteTest(unittest.TestCase):
         self.server.stop()
         self.open(reload=True)
         self.assertTrue(self.controlled())
+        # The module's own file, from the worker's cache, compiled as it comes.
+        self.assertEqual(self.js("return compiles"), [["compileStreaming", self.url + "textcipher-simd.wasm"]])
         self.assertEqual(self.encrypt_and_decrypt("Hello"), (HELLO, "Hello"))
         # Another address within the site, as a home-screen start may give.
         self.driver.get(self.url + "?from=home-screen")
@@ -266,6 +269,19 @@ class SiteTest(unittest.TestCase):
         for path in set(self.server.requests):
             self.assertNotIn("offline", path)
             self.assertNotIn("Hello", path)
+
+    def test_without_simd_only_the_scalar_module_is_taken(self):
+        for source in (page_test.REFUSE_SIMD, page_test.RECORD_COMPILES):
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+        self.install()
+        for connection in ("online", "offline"):
+            with self.subTest(connection=connection):
+                if connection == "offline":
+                    self.server.stop()
+                    self.open(reload=True)
+                self.assertEqual(self.js("return compiles"), [["compileStreaming", self.url + "textcipher-scalar.wasm"]])
+                self.assertEqual(self.js("return textcipher.implementation"), "tables")
+                self.assertEqual(self.encrypt_and_decrypt("Hello"), (HELLO, "Hello"))
 
     def test_what_browsers_and_auditors_check(self):
         with open(os.path.join(SITE, "index.html"), "rb") as f:
