@@ -71,19 +71,35 @@ FRAGMENTS = [
 
 class Server:
     """A static server of one folder on 127.0.0.1, which records every path
-    asked for; stopped, nothing answers on its port."""
+    asked for and lets the browser's own cache keep nothing, so that with
+    the server stopped only the worker's cache answers; stopped, nothing
+    answers on its port, nor on a connection the browser opened before."""
 
     def __init__(self):
         self.requests = []
         self.port = 0
         self.httpd = None
+        self.stopped = threading.Event()
 
     def start(self, folder):
         log = self.requests
+        stopped = self.stopped
+        stopped.clear()
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
                 pass
+
+            def end_headers(self):
+                self.send_header("Cache-Control", "no-store")
+                super().end_headers()
+
+            def parse_request(self):
+                # Unanswered, as by a server that is gone.
+                if stopped.is_set():
+                    self.close_connection = True
+                    return False
+                return super().parse_request()
 
             def do_GET(self):
                 log.append(self.path)
@@ -100,6 +116,7 @@ class Server:
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
     def stop(self):
+        self.stopped.set()
         self.httpd.shutdown()
         self.httpd.server_close()
 

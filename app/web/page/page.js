@@ -152,8 +152,14 @@ const patched = (base, delta) => {
 // every engine compiles; only that one is made and compiled, off the main
 // thread. The single file carries them (the SIMD one whole, the scalar one
 // as its difference); the site has them as files of their own, which its
-// worker keeps, compiled as they arrive.
-const compiled = (() => {
+// worker keeps, compiled as they arrive. Begun once the form is on the
+// screen (a frame, or a moment where no frame comes, as in a hidden tab),
+// so that nothing of it stands before the first paint.
+const drawn = new Promise((resolve) => {
+  requestAnimationFrame(() => setTimeout(resolve));
+  setTimeout(resolve, 100);
+});
+const compiled = drawn.then(() => {
   const simd = textcipherRunsSimd();
   const carried = document.getElementById('textcipher-simd-wasm');
   if (carried === null) return WebAssembly.compileStreaming(fetch(simd ? 'textcipher-simd.wasm' : 'textcipher-scalar.wasm'));
@@ -161,7 +167,7 @@ const compiled = (() => {
   const wasm = simd ? base : Promise.all([base, unpacked(document.getElementById('textcipher-scalar-delta').textContent)])
     .then(([simdWasm, delta]) => patched(simdWasm, delta));
   return wasm.then((bytes) => WebAssembly.compile(bytes));
-})();
+});
 // Compiled already, the module is instantiated at once, so that its API
 // stays synchronous.
 compiled.then((wasm) => textcipherModule({
