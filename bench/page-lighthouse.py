@@ -5,9 +5,9 @@ and network) and its desktop one, RUNS times each, interleaved; prints the
 median of each figure (performance, total blocking time, first contentful
 paint, best practices) with the machine's load as the runs began and ended,
 and the best-practices audits that failed in any run.
-Lighthouse 12 from npm, in a folder of its own (13 needs a newer Node):
-  npm install --prefix build/lighthouse lighthouse@12.2.3
-Run it on the cores kept for other work, e.g.
+Lighthouse 12 from npm, which it installs into build/lighthouse where no
+LIGHTHOUSE is given (13 needs a newer Node than Debian's), on Debian's
+Chromium (CHROME_PATH). Run it on the cores kept for other work, e.g.
   taskset -c 2-7 bench/page-lighthouse.py build/web/site build/web/textcipher.html
 Usage: page-lighthouse.py SITE_DIR PAGE [RUNS [LIGHTHOUSE]]"""
 import functools
@@ -23,8 +23,15 @@ import threading
 
 site, page = sys.argv[1:3]
 runs = int(sys.argv[3]) if len(sys.argv) > 3 else 5
-lighthouse = sys.argv[4] if len(sys.argv) > 4 else os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), "..", "build", "lighthouse", "node_modules", ".bin", "lighthouse")
+LIGHTHOUSE_PACKAGE = "lighthouse@12.2.3"
+if len(sys.argv) > 4:
+    lighthouse = sys.argv[4]
+else:
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "lighthouse")
+    lighthouse = os.path.join(folder, "node_modules", ".bin", "lighthouse")
+    if not os.path.exists(lighthouse):
+        subprocess.run(["npm", "install", "--prefix", folder, "--no-audit", "--no-fund", LIGHTHOUSE_PACKAGE],
+                       check=True)
 
 FIGURES = [("performance", lambda r: r["categories"]["performance"]["score"] * 100, "{:.0f}"),
            ("TBT ms", lambda r: r["audits"]["total-blocking-time"]["numericValue"], "{:.0f}"),

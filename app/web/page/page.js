@@ -11,10 +11,11 @@ const columnMedia = matchMedia(formElement.dataset.columnMedia);
 const startLayout = () => { panel.dataset.layout = columnMedia.matches ? 'column' : 'designed'; };
 columnMedia.addEventListener('change', startLayout);
 startLayout();
-// The first control, its text selected as a keyboard's entry selects it.
+// The first control (autofocus) with its text selected, as a keyboard's
+// entry selects it: the selection set before the browser focuses it, which
+// asks for no layout before the first frame's.
 const firstControl = formElement.querySelector('[autofocus]');
-firstControl?.focus();
-if (firstControl instanceof HTMLInputElement) firstControl.select();
+if (firstControl instanceof HTMLInputElement) firstControl.setSelectionRange(0, firstControl.value.length);
 const encoding = document.getElementById('encoding');
 const remembered = (() => { try { return localStorage.getItem('textcipher.encoding'); } catch { return null; } })();
 if (remembered !== null && [...encoding.options].some((option) => option.value === remembered)) {
@@ -114,8 +115,16 @@ navigator.serviceWorker?.addEventListener('message', (event) => {
   if (typeof event.data?.shared === 'string') once(({ page }) => page.receive(event.data.shared));
 });
 
+// Base64 decoded by the engine where it can, else by a loop, which is much
+// faster than Uint8Array.from with a function.
+const fromBase64 = Uint8Array.fromBase64 ? (base64) => Uint8Array.fromBase64(base64) : (base64) => {
+  const text = atob(base64);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return bytes;
+};
 const unpacked = (base64) => {
-  const packed = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  const packed = fromBase64(base64);
   const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
   return new Response(stream).arrayBuffer().then((buffer) => new Uint8Array(buffer));
 };
@@ -169,14 +178,16 @@ const compiled = drawn.then(() => {
   return wasm.then((bytes) => WebAssembly.compile(bytes));
 });
 // Compiled already, the module is instantiated at once, so that its API
-// stays synchronous.
+// stays synchronous; the page is set up in a task of its own after that,
+// so that neither keeps the main thread long.
+const task = (value) => new Promise((resolve) => setTimeout(() => resolve(value)));
 compiled.then((wasm) => textcipherModule({
   instantiateWasm: (imports, receive) => {
     const instance = new WebAssembly.Instance(wasm, imports);
     receive(instance, wasm);
     return instance.exports;
   },
-}).ready).then((module) => {
+}).ready).then(task).then((module) => {
   const dialog = document.getElementById('failure');
   const ok = dialog.querySelector('button');
   // The focus goes back as the box closes, not in its close event, which
