@@ -34,8 +34,11 @@ def page_start():
         driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         try:
             driver.get(pathlib.Path(page).resolve().as_uri())
-            WebDriverWait(driver, 60).until(
-                lambda d: d.execute_script("return performance.getEntriesByName('textcipher-ready').length"))
+            # The paint's entry may come after the mark, where the module was
+            # ready before the first frame.
+            WebDriverWait(driver, 60).until(lambda d: d.execute_script(
+                "return performance.getEntriesByName('textcipher-ready').length"
+                " && performance.getEntriesByName('first-contentful-paint').length"))
             return driver.execute_script("return [performance.getEntriesByName('textcipher-ready')[0].startTime,"
                                          " performance.getEntriesByName('first-contentful-paint')[0].startTime]")
         finally:

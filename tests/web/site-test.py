@@ -300,6 +300,20 @@ class SiteTest(unittest.TestCase):
                 self.assertEqual(self.js("return textcipher.implementation"), "tables")
                 self.assertEqual(self.encrypt_and_decrypt("Hello"), (HELLO, "Hello"))
 
+    def test_a_module_that_cannot_be_had_is_said(self):
+        # A host that lacks the module's file: the form is there, and the
+        # page says why its buttons will not answer.
+        broken = os.path.join(self.folder.name, "broken")
+        shutil.copytree(SITE, broken)
+        os.remove(os.path.join(broken, "textcipher-simd.wasm"))
+        self.server.stop()
+        self.server.start(broken)
+        self.driver.get(self.url)
+        note = self.wait(lambda: self.js("return document.getElementById('takeOutNote').textContent"))
+        self.assertTrue(note.startswith("textcipher could not start: "), note)
+        self.assertIsNone(self.js("return document.documentElement.dataset.ready"))
+        self.assertEqual(self.js("return document.getElementById('Edit1').value"), "Edit1")
+
     def test_what_browsers_and_auditors_check(self):
         with open(os.path.join(SITE, "index.html"), "rb") as f:
             end = page_test.declared_by(f.read())
