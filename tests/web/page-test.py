@@ -6,6 +6,8 @@ else failed the run ends with 77, the tests' SKIP_RETURN_CODE, as the
 Windows preset's comparisons do, unless TEXTCIPHER_LINUX_BUILD_REQUIRED is
 set (tools/test sets it).
 Usage: page-test.py PAGE LINUX_CLI SCREENSHOT_DIR [TEST...]"""
+import base64
+import gzip
 import json
 import os
 import pathlib
@@ -23,6 +25,9 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "web", "page"))
+import delta  # noqa: E402
+
 PAGE, LINUX_CLI, SCREENSHOTS = sys.argv[1:4]
 HELLO = "05000000FDF95B65B39675502AD10BD19081EFE2"  # the README's ciphertext text of "Hello"
 GREEK, CJK = "\u0395\u03bb\u03bb\u03ac\u03b4\u03b1", "\u6f22\u5b57"  # Ελλάδα, 漢字
@@ -33,6 +38,35 @@ VECTOR = "vector permute (WebAssembly SIMD)"
 REFUSE_SIMD = """const validate = WebAssembly.validate;
 WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(0xFD) && validate(bytes);"""
 SKIPPED = 77
+# Records each compilation of a module, by the call that asked for it, with
+# the module's size or address: window.compiles.
+RECORD_COMPILES = """window.compiles = [];
+const { compile, compileStreaming, instantiate } = WebAssembly;
+const held = window.moduleHeld ?? Promise.resolve();
+WebAssembly.compile = (bytes) => {
+  compiles.push(['compile', bytes.byteLength]);
+  return held.then(() => compile(bytes));
+};
+WebAssembly.compileStreaming = (source) => {
+  const entry = ['compileStreaming'];
+  compiles.push(entry);
+  return held.then(() => source).then((response) => {
+    entry.push(response.url);
+    return compileStreaming(response);
+  });
+};
+WebAssembly.instantiate = (source, imports) => {
+  compiles.push(['instantiate', source instanceof WebAssembly.Module ? 'compiled' : source.byteLength]);
+  return held.then(() => instantiate(source, imports));
+};
+WebAssembly.Module = new Proxy(WebAssembly.Module, {construct(target, args) {
+  compiles.push(['Module', args[0].byteLength]);
+  return Reflect.construct(target, args);
+}});"""
+# The module's compilation held back until the test calls releaseModule(),
+# as on a slow phone, with the compilations recorded.
+HOLD_MODULE = """window.moduleHeld = new Promise((resolve) => { window.releaseModule = resolve; });
+""" + RECORD_COMPILES
 # A browser takes the character set from a <meta> only in the page's first
 # 1,024 bytes (the HTML standard's prescan).
 PRESCAN = 1024
@@ -51,6 +85,15 @@ def declared_by(html):
     """Where the page's <meta charset> ends, in bytes (None: nowhere)."""
     at = html.find(b'<meta charset="utf-8">')
     return None if at < 0 else at + len(b'<meta charset="utf-8">')
+
+
+def carried_modules(page):
+    """The SIMD module and the scalar one the page carries."""
+    with open(page, encoding="utf-8") as f:
+        carried = {name: gzip.decompress(base64.b64decode(data)) for name, data in re.findall(
+            r'<script type="application/octet-stream" id="([^"]+)">([^<]*)</script>', f.read())}
+    simd = carried["textcipher-simd-wasm"]
+    return simd, delta.apply(simd, carried["textcipher-scalar-delta"])
 
 
 def linux_cli():
@@ -94,6 +137,7 @@ class PageCase(unittest.TestCase):
     width = 1024
     simd = True  # else WebAssembly.validate refuses SIMD before the page runs
     share = False  # else the browser offers a share (FAKE_SHARE)
+    held = False  # else the module's compilation waits for releaseModule() (HOLD_MODULE)
     chromium_flags = ()
 
     @classmethod
@@ -102,6 +146,8 @@ class PageCase(unittest.TestCase):
         cls.driver = start_chromium(cls.profile.name, cls.width, flags=cls.chromium_flags)
         if not cls.simd:
             cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": REFUSE_SIMD})
+        cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": HOLD_MODULE if cls.held else RECORD_COMPILES})
         if cls.share:
             cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": FAKE_SHARE})
 
@@ -532,7 +578,85 @@ class Form(PageCase):
         self.assertEqual(form, [192, 114, 495, 323])
 
 
+class Start(PageCase):
+    """The page before its module is ready, held back: the form drawn from
+    the page's own markup and styles where the host will place it, typing
+    taken, and what needs the host (a click, a paste of lines) carried out
+    in order once it is ready."""
+
+    held = True
+
+    def setUp(self):
+        pass
+
+    def open_held(self):
+        self.driver.get("about:blank")
+        self.driver.get(pathlib.Path(PAGE).resolve().as_uri())
+        WebDriverWait(self.driver, 30).until(lambda d: d.execute_script("return compiles.length > 0"))
+        self.assertIsNone(self.js("return document.documentElement.dataset.ready"))
+
+    def release(self):
+        self.js("releaseModule()")
+        WebDriverWait(self.driver, 30).until(lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+
+    def rectangles(self):
+        return self.js("""return [document.querySelector('.form'), ...document.querySelectorAll('.form input, .form button,'
+                                  + ' #takeOut, #settings')].map((e) => {
+                            const r = e.getBoundingClientRect();
+                            return [e.id || e.className, r.left, r.top, r.width, r.height]; })""")
+
+    def test_typing_and_clicks_before_the_module_is_ready(self):
+        self.open_held()
+        self.assertEqual(self.focused(), "Edit1")
+        self.assertEqual(self.js("const e = document.activeElement; return [e.selectionStart, e.selectionEnd]"), [0, 5])
+        self.keys("Hello")
+        self.assertEqual(self.value("Edit1"), "Hello")
+        # encrypt by a key, decrypt by a click, a paste of lines into Edit3
+        self.keys(Keys.TAB, Keys.TAB, Keys.TAB, Keys.SPACE)
+        self.driver.find_element(By.ID, "decrypt").click()
+        self.assertEqual([self.value(n) for n in ("Edit2", "Edit3")], ["Edit2", "Edit3"])
+        self.assertEqual(self.js("return getComputedStyle(document.getElementById('encrypt')).cursor"), "progress")
+        self.js("return navigator.clipboard.writeText('ab\\ncd')")
+        self.js("const e = document.getElementById('Edit3'); e.focus(); e.setSelectionRange(0, 5)")
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
+        self.release()
+        self.assertEqual([self.value(n) for n in ("Edit1", "Edit2", "Edit3")], ["Hello", HELLO, "ab"])
+        self.assertEqual(self.js("return getComputedStyle(document.getElementById('encrypt')).cursor"), "default")
+        self.assertEqual(self.focused(), "Edit3")
+
+    def test_a_set_chosen_before_the_module_is_ready_is_taken(self):
+        self.addCleanup(self.js, "localStorage.clear()")
+        self.open_held()
+        self.keys("€")
+        self.js("document.getElementById('settings').open = true")
+        Select(self.driver.find_element(By.ID, "encoding")).select_by_visible_text("ISO-8859-1")
+        self.driver.find_element(By.ID, "encrypt").click()
+        self.release()
+        self.assertEqual(self.value("Edit1"), "?")
+        self.assertEqual(self.summary(), "Settings: ISO-8859-1, no key text set")
+        self.assertEqual(self.value("Edit2"), self.js("return textcipher.encrypt('?', {encoding: 'ISO-8859-1'})"))
+        self.assertEqual(self.js("return localStorage.getItem('textcipher.encoding')"), "ISO-8859-1")
+
+    def test_drawn_where_the_host_places_it(self):
+        # A desktop's window, a phone's column: nothing moves as the module
+        # takes the form over.
+        for width, layout in ((1024, "designed"), (390, "column")):
+            with self.subTest(width=width):
+                self.driver.set_window_size(width, 768)
+                self.open_held()
+                self.assertEqual(self.js("return document.getElementById('window').dataset.layout"), layout)
+                before = self.rectangles()
+                self.release()
+                self.assertEqual(self.js("return document.getElementById('window').dataset.layout"), layout)
+                self.assertEqual(self.rectangles(), before)
+        self.driver.set_window_size(self.width, 768)
+
+
 class Api(PageCase):
+    def test_only_the_module_that_runs_is_compiled_off_the_main_thread(self):
+        simd, scalar = carried_modules(PAGE)
+        self.assertEqual(self.js("return compiles"), [["compile", len(simd if self.simd else scalar)]])
+
     def test_the_module_chosen_is_named(self):
         expected = VECTOR if self.simd else "bitsliced"
         self.assertEqual(self.js("return textcipher.implementation"), expected)

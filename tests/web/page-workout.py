@@ -116,9 +116,9 @@ class Undetermined(Exception):
 class Model:
     def __init__(self):
         self.text = {name: name for name in FIELDS}
-        # A value set by script leaves the caret at its end; the first focus
-        # selects Edit1's text.
-        self.selection = {name: (5, 5) for name in FIELDS}
+        # The page's markup gives each field its text with the caret at its
+        # start, as a window's edit has it; the first focus selects Edit1's.
+        self.selection = {name: (0, 0) for name in FIELDS}
         self.selection["Edit1"] = (0, 5)
         self.focus = "Edit1"
         self.dialog = None  # the failure's text while the dialog is open

@@ -71,19 +71,35 @@ FRAGMENTS = [
 
 class Server:
     """A static server of one folder on 127.0.0.1, which records every path
-    asked for; stopped, nothing answers on its port."""
+    asked for and lets the browser's own cache keep nothing, so that with
+    the server stopped only the worker's cache answers; stopped, nothing
+    answers on its port, nor on a connection the browser opened before."""
 
     def __init__(self):
         self.requests = []
         self.port = 0
         self.httpd = None
+        self.stopped = threading.Event()
 
     def start(self, folder):
         log = self.requests
+        stopped = self.stopped
+        stopped.clear()
 
         class Handler(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
                 pass
+
+            def end_headers(self):
+                self.send_header("Cache-Control", "no-store")
+                super().end_headers()
+
+            def parse_request(self):
+                # Unanswered, as by a server that is gone.
+                if stopped.is_set():
+                    self.close_connection = True
+                    return False
+                return super().parse_request()
 
             def do_GET(self):
                 log.append(self.path)
@@ -100,6 +116,7 @@ class Server:
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
 
     def stop(self):
+        self.stopped.set()
         self.httpd.shutdown()
         self.httpd.server_close()
 
@@ -203,6 +220,7 @@ class SiteTest(unittest.TestCase):
         return self.driver.execute_async_script("caches.keys().then(arguments[arguments.length - 1])")
 
     def test_installable_offline_and_replaced_by_a_new_version(self):
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": page_test.RECORD_COMPILES})
         self.open()
         errors = self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
         self.assertEqual(errors, [])
@@ -218,6 +236,8 @@ class SiteTest(unittest.TestCase):
         self.server.stop()
         self.open(reload=True)
         self.assertTrue(self.controlled())
+        # The module's own file, from the worker's cache, compiled as it comes.
+        self.assertEqual(self.js("return compiles"), [["compileStreaming", self.url + "textcipher-simd.wasm"]])
         self.assertEqual(self.encrypt_and_decrypt("Hello"), (HELLO, "Hello"))
         # Another address within the site, as a home-screen start may give.
         self.driver.get(self.url + "?from=home-screen")
@@ -266,6 +286,33 @@ class SiteTest(unittest.TestCase):
         for path in set(self.server.requests):
             self.assertNotIn("offline", path)
             self.assertNotIn("Hello", path)
+
+    def test_without_simd_only_the_scalar_module_is_taken(self):
+        for source in (page_test.REFUSE_SIMD, page_test.RECORD_COMPILES):
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+        self.install()
+        for connection in ("online", "offline"):
+            with self.subTest(connection=connection):
+                if connection == "offline":
+                    self.server.stop()
+                    self.open(reload=True)
+                self.assertEqual(self.js("return compiles"), [["compileStreaming", self.url + "textcipher-scalar.wasm"]])
+                self.assertEqual(self.js("return textcipher.implementation"), "tables")
+                self.assertEqual(self.encrypt_and_decrypt("Hello"), (HELLO, "Hello"))
+
+    def test_a_module_that_cannot_be_had_is_said(self):
+        # A host that lacks the module's file: the form is there, and the
+        # page says why its buttons will not answer.
+        broken = os.path.join(self.folder.name, "broken")
+        shutil.copytree(SITE, broken)
+        os.remove(os.path.join(broken, "textcipher-simd.wasm"))
+        self.server.stop()
+        self.server.start(broken)
+        self.driver.get(self.url)
+        note = self.wait(lambda: self.js("return document.getElementById('takeOutNote').textContent"))
+        self.assertTrue(note.startswith("textcipher could not start: "), note)
+        self.assertIsNone(self.js("return document.documentElement.dataset.ready"))
+        self.assertEqual(self.js("return document.getElementById('Edit1').value"), "Edit1")
 
     def test_what_browsers_and_auditors_check(self):
         with open(os.path.join(SITE, "index.html"), "rb") as f:

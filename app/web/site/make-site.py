@@ -2,12 +2,15 @@
 """Makes the folder to publish on a static HTTPS host from the built page:
 the page as index.html, with a link to its web app manifest and a script
 that registers the service worker; the manifest; its icons, drawn from the
-window's picture; and the service worker, whose cache is named by the
+window's picture; the two modules, taken out of the page into files of their
+own, so that a visit fetches only the one it runs, compiled as it arrives
+(the worker keeps both, for use without a connection); and the service worker, whose cache is named by the
 version and by a digest of the files it keeps, so that a changed file makes
 a new cache and the old one is removed, and which answers the manifest's
 share target itself.
 Usage: make-site.py PAGE ICON_SVG SERVICE_WORKER VERSION OUT_DIR"""
 import base64
+import gzip
 import hashlib
 import json
 import os
@@ -17,6 +20,8 @@ import subprocess
 import sys
 
 page, icon_svg, service_worker, version, out = sys.argv[1:]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "page"))
+import delta  # noqa: E402
 
 # The colours of the page behind the window, and of its caption bar.
 BACKGROUND = "#3a6ea5"
@@ -82,12 +87,32 @@ register = ("if ('serviceWorker' in navigator) navigator.serviceWorker.register(
             ".catch(() => {});")
 digest = base64.b64encode(hashlib.sha256(register.encode("utf-8")).digest()).decode("ascii")
 html = open(page, encoding="utf-8").read()
+
+
+def carried(name):
+    """The data the page carries under that id, and the page without it."""
+    global html
+    found = re.search(rf'<script type="application/octet-stream" id="{name}">([^<]*)</script>\n', html)
+    if not found:
+        sys.exit(f"make-site.py: the page carries no {name}")
+    html = html.replace(found.group(0), "", 1)
+    return gzip.decompress(base64.b64decode(found.group(1)))
+
+
+simd = carried("textcipher-simd-wasm")
+modules = {"textcipher-simd.wasm": simd, "textcipher-scalar.wasm": delta.apply(simd, carried("textcipher-scalar-delta"))}
+for name, wasm in modules.items():
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(wasm)
 policy = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">', html)
 if not policy or "script-src " not in policy.group(1):
     sys.exit("make-site.py: the page has no Content-Security-Policy with a script-src")
-# The manifest, its icons and the worker are the site's own files;
-# connect-src stays 'none', so the page's own script still fetches nothing.
+# The manifest, its icons, the worker and the modules are the site's own
+# files: the page's own script fetches nothing else.
 rules = policy.group(1).replace("script-src ", f"script-src 'sha256-{digest}' ", 1)
+if "connect-src 'none'" not in rules:
+    sys.exit("make-site.py: the page's policy does not forbid connections")
+rules = rules.replace("connect-src 'none'", "connect-src 'self'", 1)
 rules += "; manifest-src 'self'; worker-src 'self'; img-src 'self'"
 head = (f'<meta http-equiv="Content-Security-Policy" content="{rules}">\n'
         f'<link rel="manifest" href="manifest.webmanifest">\n'
@@ -103,7 +128,7 @@ with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
 
 # What the service worker keeps: every file of the site, the site's root
 # standing for index.html.
-kept = ["index.html", "manifest.webmanifest"] + [name for name, _, _ in ICONS] + [APPLE_ICON[0]]
+kept = ["index.html", "manifest.webmanifest", *modules] + [name for name, _, _ in ICONS] + [APPLE_ICON[0]]
 files = hashlib.sha256()
 for name in kept:
     files.update(name.encode() + b"\0" + open(os.path.join(out, name), "rb").read())

@@ -126,7 +126,12 @@ EMSCRIPTEN_BINDINGS(textcipher_page)
         .function("setCharset", &TPage::SetCharset)
         .function("showSettings", &TPage::ShowSettings)
         .function("receive", &TPage::Receive)
-        .class_function("pastedLine", &PastedLine);
+        .class_function("pastedLine", &PastedLine)
+        // What the page carries of the form, put in when the page is made.
+        .class_function(
+            "markup", +[] { return FormMarkup(TForm1::Description); })
+        .class_function(
+            "startStyle", +[] { return FormStartStyle(TForm1::Description); });
 }
 
 }  // namespace textcipher::web

@@ -17,37 +17,52 @@ std::string Pixels(int length)
     return std::to_string(length) + "px";
 }
 
-// A custom property of the element's style, which the page's styles read
-// (page.css): the host says what the description gives, the styles lay it
-// out.
+// Text as the page's markup carries it, in an element or an attribute.
+std::string Escaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text) {
+        const char* entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : nullptr;
+        if (entity != nullptr)
+            out += entity;
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The custom properties of a style (page.css reads them: the host says what
+// the description gives, the styles lay it out), as a style attribute's text.
+class TStyle {
+public:
+    TStyle& Set(std::string_view name, const std::string& value)
+    {
+        text_ += std::string(name) + ": " + value + "; ";
+        return *this;
+    }
+    TStyle& Size(const TRect& bounds)
+    {
+        return Set("--designed-width", Pixels(bounds.width)).Set("--designed-height", Pixels(bounds.height));
+    }
+    TStyle& Bounds(const TRect& bounds)
+    {
+        return Set("--designed-left", Pixels(bounds.left)).Set("--designed-top", Pixels(bounds.top)).Size(bounds);
+    }
+    std::string Attribute() const { return " style=\"" + Escaped(text_.substr(0, text_.size() - 1)) + "\""; }
+
+private:
+    std::string text_;
+};
+
+// A custom property of the element's style, as Place sets the panel's.
 void SetProperty(const val& element, const char* name, const std::string& value)
 {
     element["style"].call<void>("setProperty", std::string(name), value);
 }
 
-void SetDesignedSize(const val& element, const TRect& bounds)
-{
-    SetProperty(element, "--designed-width", Pixels(bounds.width));
-    SetProperty(element, "--designed-height", Pixels(bounds.height));
-}
-
-void SetDesignedBounds(const val& element, const TRect& bounds)
-{
-    SetProperty(element, "--designed-left", Pixels(bounds.left));
-    SetProperty(element, "--designed-top", Pixels(bounds.top));
-    SetDesignedSize(element, bounds);
-}
-
 const char* SystemColor(TSystemColor color)
 {
     return color == TSystemColor::BtnFace ? "ButtonFace" : "WindowText";
-}
-
-val Create(const char* tag, const char* className)
-{
-    val element = val::global("document").call<val>("createElement", std::string(tag));
-    element.set("className", std::string(className));
-    return element;
 }
 
 // The designed font where the system has it, else the browser's sans serif
@@ -92,68 +107,80 @@ void TEdit::SelectAll()
     Element().call<void>("select");
 }
 
+std::string FormMarkup(const TFormDescription& description)
+{
+    const std::string caption = Escaped(description.caption);
+    // The column where LayoutFor gives it, in a media query's words.
+    const std::string columnMedia = "(width < " + Pixels(description.bounds.width) + "), (pointer: coarse)";
+    std::string html = "<section class=\"form\" id=\"" + Escaped(description.name) + "\" aria-label=\"" + caption +
+                       "\" data-column-media=\"" + Escaped(columnMedia) + "\"" +
+                       TStyle().Size(description.bounds).Attribute() + ">";
+    // The caption bar is the page's heading, as its text is the form's name.
+    html += "<h1 class=\"caption\">" + caption + "</h1>";
+    html += "<div class=\"client\"" +
+            TStyle()
+                .Size(DesignedClientRect(description))
+                .Set("background-color", SystemColor(description.color))
+                .Set("color", SystemColor(description.font.color))
+                .Set("--designed-font", DesignedFont(description.font))
+                .Set("text-decoration", Decorations(description.font.style))
+                .Attribute() +
+            ">";
+    // In tab order, so the page's order is the tab order; the column's rows
+    // are each one's place on the screen there.
+    const std::vector<const TControlDescription*> controls = InTabOrder(description);
+    const std::vector<TColumnPlace> column = ColumnPlaces(description);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const TControlDescription& control = *controls[i];
+        const bool isEdit = control.controlClass == TControlClass::TEdit;
+        // The first row of each group after the first stands apart.
+        const bool startsGroup =
+            column[i].group > 0 && std::none_of(column.begin(), column.end(), [&](const auto& other) {
+                return other.group == column[i].group && other.row < column[i].row;
+            });
+        std::string element = std::string(isEdit ? "<input class=\"edit" : "<button class=\"button") +
+                              (startsGroup ? " group-start" : "") + "\" id=\"" + Escaped(control.name) + "\"";
+        element +=
+            isEdit ? " type=\"text\" value=\"" + Escaped(control.text) + "\" autocomplete=\"off\" spellcheck=\"false\""
+                   : std::string(" type=\"button\"");
+        // The focus as the page starts, as FocusFirstControl gives it to
+        // the other hosts' forms (page.js selects the text).
+        if (i == 0)
+            element += " autofocus";
+        element += " aria-label=\"" + Escaped(control.accessibleName) + "\"";
+        element += TStyle().Bounds(control.bounds).Set("--column-row", std::to_string(column[i].row)).Attribute();
+        html += element + (isEdit ? ">" : ">" + Escaped(control.text) + "</button>");
+    }
+    return html + "</div></section>";
+}
+
+std::string FormStartStyle(const TFormDescription& description)
+{
+    const TRect& bounds = description.bounds;
+    const auto axis = [](int start, int length, const char* room) {
+        return "max(0px, min(" + Pixels(start) + ", " + room + " - " + Pixels(length) + "))";
+    };
+    return "#window { --place-left: " + axis(bounds.left, bounds.width, "100%") +
+           "; --place-top: " + axis(bounds.top, bounds.height, "100%") + "; }";
+}
+
 TFormPage::TFormPage(const TFormDescription& description, const TCharset& charset, val panel)
     : description_(description), charset_(charset), panel_(std::move(panel))
 {
-    val form = Create("section", "form");
-    form.set("id", std::string(description.name));
-    form.call<void>("setAttribute", std::string("aria-label"), std::string(description.caption));
-    SetDesignedSize(form, description.bounds);
-    // The caption bar is the page's heading, as its text is the form's name.
-    val caption = Create("h1", "caption");
-    caption.set("textContent", std::string(description.caption));
-    form.call<void>("appendChild", caption);
-    val client = Create("div", "client");
-    val style = client["style"];
-    SetDesignedSize(client, DesignedClientRect(description));
-    style.set("backgroundColor", std::string(SystemColor(description.color)));
-    style.set("color", std::string(SystemColor(description.font.color)));
-    SetProperty(client, "--designed-font", DesignedFont(description.font));
-    style.set("textDecoration", Decorations(description.font.style));
-    form.call<void>("appendChild", client);
-
-    // Created in tab order, so the page's order is the tab order; the
-    // column's rows are each one's place on the screen there.
     const std::vector<const TControlDescription*> controls = InTabOrder(description);
-    const std::vector<TColumnPlace> column = ColumnPlaces(description);
     const auto edits = std::count_if(controls.begin(), controls.end(), [](const TControlDescription* control) {
         return control->controlClass == TControlClass::TEdit;
     });
     // Fields are handed out by reference: no reallocation after this.
     edits_.reserve(static_cast<std::size_t>(edits));
     buttons_.reserve(controls.size() - static_cast<std::size_t>(edits));
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const TControlDescription* control = controls[i];
-        const bool isEdit = control->controlClass == TControlClass::TEdit;
-        val element = Create(isEdit ? "input" : "button", isEdit ? "edit" : "button");
-        element.set("id", std::string(control->name));
-        if (isEdit) {
-            element.set("type", std::string("text"));
-            element.set("value", std::string(control->text));
-            element.set("autocomplete", std::string("off"));
-            element.set("spellcheck", val(false));
-        } else {
-            element.set("type", std::string("button"));
-            element.set("textContent", std::string(control->text));
-        }
-        element.call<void>("setAttribute", std::string("aria-label"), std::string(control->accessibleName));
-        SetDesignedBounds(element, control->bounds);
-        SetProperty(element, "--column-row", std::to_string(column[i].row));
-        // The first row of each group after the first stands apart.
-        const bool startsGroup =
-            column[i].group > 0 && std::none_of(column.begin(), column.end(), [&](const auto& other) {
-                return other.group == column[i].group && other.row < column[i].row;
-            });
-        if (startsGroup)
-            element["classList"].call<void>("add", std::string("group-start"));
-        client.call<void>("appendChild", element);
-        if (isEdit)
+    for (const TControlDescription* control : controls) {
+        val element = panel_.call<val>("querySelector", "#" + std::string(control->name));
+        if (control->controlClass == TControlClass::TEdit)
             controls_.push_back(&edits_.emplace_back(std::string(control->name), element, charset_));
         else
             controls_.push_back(&buttons_.emplace_back(std::string(control->name), element));
     }
-    panel_.call<void>("prepend", form);
-    FocusFirstControl(description, *this);
 }
 
 TField& TFormPage::Field(std::string_view name)

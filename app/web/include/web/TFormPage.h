@@ -50,11 +50,21 @@ private:
     const TCharset& charset_;
 };
 
-// The panel with the description's caption, colour and font, its controls
-// created in tab order with their designed bounds and their places in the
-// column as custom properties of their styles, which the page's styles lay
-// out (CSS pixels are the description's 96 dpi). Its fields carry what enters them in charset, which
-// outlives it.
+// The form as the page's markup (FormMarkup): the description's caption,
+// colour and font, its controls in tab order with their designed bounds and
+// their places in the column as custom properties of their styles, which the
+// page's styles lay out (CSS pixels are the description's 96 dpi). The page
+// carries it, made when the page is built, so that the form is drawn and
+// takes typing before the module has loaded: the first control has
+// autofocus, and data-column-media says where LayoutFor gives the column.
+std::string FormMarkup(const TFormDescription& description);
+// The styles that place the designed window inside the viewport as
+// PlaceInside does, until Place says where.
+std::string FormStartStyle(const TFormDescription& description);
+
+// The panel's form, the one the page carries, taken over with what was typed
+// into it and the focus where it is. Its fields carry what enters them in
+// charset, which outlives it.
 class TFormPage : public TFormHost {
 public:
     TFormPage(const TFormDescription& description, const TCharset& charset, emscripten::val panel);
