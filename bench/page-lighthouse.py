@@ -5,7 +5,8 @@ and network) and its desktop one, RUNS times each, interleaved; prints the
 median of each figure (performance, total blocking time, first contentful
 paint, best practices) with the machine's load as the runs began and ended,
 and the best-practices audits that failed in any run.
-Lighthouse 12 from npm, which it installs into build/lighthouse where no
+Lighthouse 12 from npm (tools/install-deps --npm), which it installs into
+build/lighthouse where no
 LIGHTHOUSE is given (13 needs a newer Node than Debian's), on Debian's
 Chromium (CHROME_PATH). Run it on the cores kept for other work, e.g.
   taskset -c 2-7 bench/page-lighthouse.py build/web/site build/web/textcipher.html
@@ -30,6 +31,8 @@ else:
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "lighthouse")
     lighthouse = os.path.join(folder, "node_modules", ".bin", "lighthouse")
     if not os.path.exists(lighthouse):
+        subprocess.run([os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "install-deps"),
+                        "--npm"], check=True)
         subprocess.run(["npm", "install", "--prefix", folder, "--no-audit", "--no-fund", LIGHTHOUSE_PACKAGE],
                        check=True)
 
