@@ -33,12 +33,13 @@ dialog() {
     done
     return 1
 }
-# Clicks the push button at (X, Y) in the dialog's units (the window is 320
-# by 150 of them), in its middle.
+# Clicks the push button (56 by 17) at X, Y in the dialog's units (the
+# window is 320 by 150 of them, packaging/msi-ui.py), in its middle.
 click() {
-    local width height
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    width=$WIDTH height=$HEIGHT
+    local geometry width height
+    geometry=$(xdotool getwindowgeometry --shell "$1")
+    width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+    height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
     xdotool mousemove --window "$1" $(((($2 + 28) * width) / 320)) $(((($3 + 8) * height) / 150)) click 1
 }
 ended() {
