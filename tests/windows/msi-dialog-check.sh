@@ -3,7 +3,8 @@
 # prefix that wine-in-x.sh gives (msi-check.sh runs it so): opened at full
 # interface, the first dialog stands until Install is clicked, and nothing
 # is installed before; the finish dialog then stands, the files installed,
-# until Finish is clicked, and msiexec ends with 0. Cancel installs nothing
+# until Finish is clicked, and msiexec ends with 0; msiexec /x removes it
+# and shows the finish dialog alone. Cancel installs nothing
 # and ends with 1602 (cancelled by the user). A quiet install (/qn) shows
 # no window at all.
 # Usage: wine-in-x.sh tools/wine-run PREFIX bash msi-dialog-check.sh PACKAGE.msi
@@ -61,8 +62,15 @@ finish=$(dialog "$first") || fail "no finish dialog after Install"
 kill -0 "$running" || fail "msiexec ended before Finish was clicked"
 click "$finish" 249 123
 ended 0 "Install, Finish"
-msiexec /x "$path" /qn || fail "msiexec /x /qn"
-[ ! -e "$installed" ] || fail "after msiexec /x: $installed is left"
+
+# Removing asks nothing (the entry's Uninstall has asked), and ends with
+# the finish dialog.
+msiexec /x "$path" &
+running=$!
+finish=$(dialog) || fail "msiexec /x at full interface showed no finish dialog"
+[ ! -e "$installed" ] || fail "the finish dialog of msiexec /x stands, but $installed is left"
+click "$finish" 249 123
+ended 0 "msiexec /x, Finish"
 
 # Cancel, then Finish on the dialog saying nothing was changed.
 msiexec /i "$path" &
@@ -86,4 +94,4 @@ done
 ended 0 "msiexec /i /qn"
 [ -e "$installed" ] || fail "msiexec /i /qn did not install $installed"
 msiexec /x "$path" /qn || fail "msiexec /x /qn"
-echo "PASS: $(basename "$msi") under Wine: Install and Finish installed it, Cancel installed nothing, /qn showed no window"
+echo "PASS: $(basename "$msi") under Wine: Install and Finish installed it, msiexec /x removed it to a finish, Cancel installed nothing, /qn showed no window"
