@@ -78,6 +78,7 @@ textcipher.html     The same window as a web page: open it in any browser.
             -D Icon=app/win32/MAINICON.ico
             ${PROJECT_SOURCE_DIR}/packaging/textcipher.wxs
         COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/packaging/msi-user-path.py ${msi} Programs INSTALLDIR
+        COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/packaging/msi-ui.py ${msi}
         COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/packaging/msi-summary.py ${msi} ${TEXTCIPHER_UPGRADE_CODE}
         COMMAND ${PROJECT_SOURCE_DIR}/tools/sign-windows ${msi}
         DEPENDS textcipher textcipher-cli

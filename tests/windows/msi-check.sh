@@ -6,7 +6,9 @@
 # its bare name from the user's PATH, where the install folder stands once
 # whatever was installed before; an older
 # version is replaced, the same version again leaves one install, a newer one
-# replaces it; msiexec /x leaves nothing of what was made.
+# replaces it; msiexec /x leaves nothing of what was made. The entry records
+# the files' size; the dialogs a double click shows are there, and work
+# (msi-dialog-check.sh, in an X server of its own).
 # Usage: msi-check.sh PACKAGES_FOLDER (made by tools/packages)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -26,6 +28,25 @@ prefix=$work/wine
 trap 'tools/wine-run --end "$prefix"; rm -rf "$work"' EXIT
 tools/wine-run --make "$prefix"
 
+# The interface a double click shows: the dialogs, the first of them in
+# the sequence run at full interface (before the installing), none in the
+# sequence a quiet install runs. The size for the installed-programs entry,
+# in KB, that of the zip's files, which the MSI installs.
+tables=$(msiinfo tables "$msi" | tr -d '\r')
+for table in Dialog Control ControlEvent TextStyle; do
+    grep -qx "$table" <<<"$tables" || fail "$msi has no $table table"
+done
+sequence=$(msiinfo export "$msi" InstallUISequence | tr -d '\r' | tail -n +4 | sort -t$'\t' -k3,3n)
+dialogs=$(msiinfo export "$msi" Dialog | tr -d '\r' | tail -n +4 | cut -f1)
+execute=$(awk -F'\t' '$1 == "ExecuteAction" { print $3 }' <<<"$sequence")
+first=$(awk -F'\t' -v execute="${execute:-0}" 'NR == FNR { dialog[$1] = 1; next }
+    $1 in dialog && $3 > 0 && $3 < execute { print $1; exit }' <(echo "$dialogs") <(echo "$sequence"))
+[ -n "$first" ] || fail "the InstallUISequence shows no dialog before ExecuteAction: $(xargs <<<"$sequence")"
+awk -F'\t' 'NR == FNR { dialog[$1] = 1; next } $1 in dialog && $3 == -1' <(echo "$dialogs") <(echo "$sequence") |
+    grep -q . || fail "the InstallUISequence has no finish dialog (-1)"
+msiinfo export "$msi" InstallExecuteSequence | tr -d '\r' | cut -f1 | grep -qxF "$dialogs" &&
+    fail "the InstallExecuteSequence, which a quiet install runs, shows a dialog"
+
 # An older and a newer version of the same product from the same files: the
 # real package's UpgradeCode, a ProductCode made as the build makes it.
 property() {
@@ -36,6 +57,8 @@ upgrade_code=$(property UpgradeCode)
 [ "$(property ProductVersion)" = "$version" ] || fail "$msi is for version $(property ProductVersion), its name says $version"
 unzip -q "$zip" -d "$work/files"
 files=$work/files/$(basename "$zip" .zip)
+size=$(find "$files" -type f -printf '%s\n' | awk '{ sum += $1 } END { print int((sum + 1023) / 1024) }')
+[ "$(property ARPSIZE)" = "$size" ] || fail "the MSI's ARPSIZE is '$(property ARPSIZE)', not the files' $size KB"
 python3 tools/make-windows-icon app/window/icons/MAINICON.png "$work/MAINICON.ico"
 IFS=. read -r major minor patch <<<"$version"
 older=0.0.0
@@ -51,6 +74,7 @@ other_msi() {
         -D UpgradeCode="$upgrade_code" -D SourceDir="${files#"$work/"}" -D Page=$page -D Icon=MAINICON.ico \
         "$OLDPWD/packaging/textcipher.wxs")
     /usr/bin/python3 packaging/msi-user-path.py "$work/textcipher-$1.msi" Programs INSTALLDIR
+    /usr/bin/python3 packaging/msi-ui.py "$work/textcipher-$1.msi"
     echo "$work/textcipher-$1.msi"
 }
 older_msi=$(other_msi $older)
@@ -80,6 +104,18 @@ entries() {
              /^ +DisplayName +REG_SZ +textcipher$/ { name = 1 }
              /^ +DisplayVersion +REG_SZ/ { version = $3 }
              name && version { print version; name = "" }'
+}
+
+# The size each entry named textcipher records, in KB: Wine keeps ARPSIZE
+# as the value Size.
+recorded_size() {
+    for root in HKCU HKLM; do
+        tools/wine-run "$prefix" reg query "$root\\$uninstall" /s 2>/dev/null || true
+    done | tr -d '\r' |
+        awk '/^HKEY/ { name = ""; size = "" }
+             /^ +DisplayName +REG_SZ +textcipher$/ { name = 1 }
+             /^ +Size +REG_SZ/ { size = $3 }
+             name && size { print size; name = "" }'
 }
 
 # The user's PATH as the registry keeps it, and how often the install
@@ -124,6 +160,7 @@ msiexec /i "$older_msi" || fail "msiexec /i of version $older"
 check_installed $older "installing $older"
 msiexec /i "$msi" || fail "msiexec /i of version $version over $older"
 check_installed "$version" "upgrading $older to $version"
+[ "$(recorded_size)" = "$size" ] || fail "the installed-programs entry records the size '$(recorded_size)', not $size KB"
 got=$(tools/wine-run "$prefix" "$installed/textcipher-cli.exe" encrypt Hello | tr -d '\r')
 [ "$got" = "$expected_cipher" ] || fail "the installed textcipher-cli.exe wrote '$got', not the README's $expected_cipher"
 got=$(tools/wine-run "$prefix" cmd /c "textcipher-cli encrypt Hello" | tr -d '\r')
@@ -150,4 +187,6 @@ own+='\\(UpgradeCodes|UserData(\\S-1-5-[0-9-]+(\\(Components|Products))?)?))$'
 left=$(diff <(echo "$before") <(snapshot) | grep '^>' | grep -Ev "$own" || true)
 [ -z "$left" ] || fail "after msiexec /x, what was not there before:
 $left"
-echo "PASS: $(basename "$msi") under Wine: installed, ran, upgraded from $older, again, to $newer, removed without a trace"
+bash tests/windows/wine-in-x.sh tools/wine-run "$work/wine-x" bash tests/windows/msi-dialog-check.sh "$msi" ||
+    fail "the MSI's dialogs (tests/windows/msi-dialog-check.sh)"
+echo "PASS: $(basename "$msi") under Wine: installed, ran, upgraded from $older, again, to $newer, removed without a trace; its size $size KB recorded, its dialogs from $first"
