@@ -122,26 +122,13 @@ template <std::size_t N>
     s = out;
 }
 
-// The inverse S-box's affine map, y -> A^-1(y ^ 0x63): bit i from bits
-// i - 1, i - 3 and i - 6, the constant 0x05 as negations.
-[[gnu::always_inline]] inline State InverseAffine(const State& y)
-{
-    State out;
-    for (int i = 0; i < Planes; ++i)
-        out.plane[i] = y.plane[(i + 7) % 8] ^ y.plane[(i + 5) % 8] ^ y.plane[(i + 2) % 8];
-    out.plane[0] = ~out.plane[0];
-    out.plane[2] = ~out.plane[2];
-    return out;
-}
-
-// S(x) = A(x^-1) ^ 0x63, so x^-1 = InverseAffine(S(x)), and the inverse
-// S-box is the inversion after the inverse affine map: the one circuit
-// between two affine maps.
+// The decryption round keys before an InvSubBytes carry the inverse S-box's
+// constant (AESBitslicedSBox.h).
 [[gnu::always_inline]] inline void InvSubBytes(State& s)
 {
-    State inner = InverseAffine(s);
-    SubBytes(inner);
-    s = InverseAffine(inner);
+    State out;
+    bitsliced::InvSBoxOffset(s.plane, out.plane);
+    s = out;
 }
 
 // Row r of a column at bits 4r ... 4r + 3 of every 16: its mask.
@@ -166,17 +153,20 @@ constexpr Word Row(int r)
 }
 
 // Row r of each column takes row r + 1, or r + 2, of the column C further
-// on, or 2C further on.
+// on, or 2C further on: two rotations of the whole word, one for the rows
+// that stay within their 16 bits, one for those that wrap round.
 template <int C>
 [[gnu::always_inline]] inline Word RowsUpOne(Word x)
 {
-    return std::rotr(((x >> 4) & 0x0FFF0FFF0FFF0FFFull) | ((x << 12) & 0xF000F000F000F000ull), 16 * C);
+    return (std::rotr(x, (4 + 16 * C) % 64) & 0x0FFF0FFF0FFF0FFFull) |
+           (std::rotr(x, (64 + 16 * C - 12) % 64) & 0xF000F000F000F000ull);
 }
 
 template <int C>
 [[gnu::always_inline]] inline Word RowsUpTwo(Word x)
 {
-    return std::rotr(((x >> 8) & 0x00FF00FF00FF00FFull) | ((x << 8) & 0xFF00FF00FF00FF00ull), 32 * C % 64);
+    return (std::rotr(x, (8 + 32 * C) % 64) & 0x00FF00FF00FF00FFull) |
+           (std::rotr(x, (64 + 32 * C - 8) % 64) & 0xFF00FF00FF00FF00ull);
 }
 
 // Each byte times x in GF(2^8): the planes move up one, and the top one
@@ -213,15 +203,18 @@ template <int C>
 
 // InvMixColumns is MixColumns after 5a + 4c (the circulant matrices
 // (14, 11, 13, 9) = (2, 3, 1, 1)(5, 0, 4, 0)), and 5a + 4c = a + 4(a + c).
+// a + c is the same in rows r and r + 2 (of the column 2C further on), so
+// it is made for rows 0 and 1 alone and moved to rows 2 and 3 once times 4.
 template <int C>
 [[gnu::always_inline]] inline void InvMixColumns(State& s)
 {
+    constexpr int Two = (8 + 32 * C) % 64;
     State sum;
     for (int i = 0; i < Planes; ++i)
-        sum.plane[i] = s.plane[i] ^ RowsUpTwo<C>(s.plane[i]);
+        sum.plane[i] = (s.plane[i] ^ std::rotr(s.plane[i], Two)) & 0x00FF00FF00FF00FFull;
     const State four = Double(Double(sum));
     for (int i = 0; i < Planes; ++i)
-        s.plane[i] ^= four.plane[i];
+        s.plane[i] ^= four.plane[i] ^ std::rotl(four.plane[i], Two);
     MixColumns<C>(s);
 }
 
@@ -235,8 +228,10 @@ template <int C>
 
 // Round key `round` of the schedule, in all four lanes, as the path's key
 // `slot`, with InvShiftRows applied `unshifted` times: in the form of the
-// state it meets.
-void PrepareRoundKey(const TKeySchedule128& schedule, int round, paths::TPathKeys& keys, int slot, int unshifted)
+// state it meets; with `offset`, with 0x63 added to every byte (planes 0, 1,
+// 5 and 6 all ones).
+void PrepareRoundKey(const TKeySchedule128& schedule, int round, paths::TPathKeys& keys, int slot, int unshifted,
+                     bool offset = false)
 {
     TBlock128 bytes[4];
     for (int c = 0; c < 4; ++c)
@@ -245,6 +240,10 @@ void PrepareRoundKey(const TKeySchedule128& schedule, int round, paths::TPathKey
     State s = Pack<4>(bytes);
     for (int t = 0; t < unshifted; ++t)
         InvShiftRows(s);
+    if (offset) {
+        for (int plane : {0, 1, 5, 6})
+            s.plane[plane] = ~s.plane[plane];
+    }
     std::memcpy(keys.bytes.data() + slot * sizeof s.plane, s.plane, sizeof s.plane);
     platform::SecureWipe(bytes, sizeof bytes);
 }
@@ -255,11 +254,12 @@ void PrepareEncryption(const TKeySchedule128& schedule, paths::TPathKeys& keys)
         PrepareRoundKey(schedule, r, keys, r, r % 4);
 }
 
-// The equivalent inverse cipher's round keys, last first.
+// The equivalent inverse cipher's round keys, last first; each but the last
+// meets an InvSubBytes next and carries its constant.
 void PrepareDecryption(const TKeySchedule128& schedule, paths::TPathKeys& keys)
 {
     for (int r = 0; r <= Rounds; ++r)
-        PrepareRoundKey(schedule, Rounds - r, keys, r, (4 - r % 4) % 4);
+        PrepareRoundKey(schedule, Rounds - r, keys, r, (4 - r % 4) % 4, r < Rounds);
 }
 
 // Round `round`, which the state meets having missed ShiftRows (T - 1) % 4

@@ -78,24 +78,40 @@ TEST(AESKeySchedule, BitslicedSubWordIsTheSBox)
     }
 }
 
-// The same circuit on 64-bit signals, as the bitsliced block routines run
-// it: every byte value at every bit position, the other positions holding
-// other bytes that must not leak in.
-TEST(AESKeySchedule, BitslicedCircuitOnWideWordsIsTheSBox)
+// The circuits on 64-bit signals, as the bitsliced block routines run
+// them: every byte value at every bit position, the other positions holding
+// other bytes that must not leak in. The inverse S-box's own circuit meets
+// its input with the constant the decryption round keys carry.
+TEST(AESKeySchedule, BitslicedCircuitsOnWideWordsAreTheSBoxes)
 {
+    using Circuit = void (*)(const std::uint64_t(&)[8], std::uint64_t(&)[8]);
+    struct Case {
+        const char* name;
+        Circuit circuit;
+        const std::array<std::uint32_t, 256>* table;
+        int offset;
+    };
+    const Case cases[] = {
+        {"SBox", &AESCipher::bitsliced::SBox<std::uint64_t>, &SBoxWords, 0x00},
+        {"InvSBoxOffset", &AESCipher::bitsliced::InvSBoxOffset<std::uint64_t>, &InverseSBoxWords, 0x63},
+    };
     auto generator = testsupport::SeededGenerator();
-    for (int position = 0; position < 64; ++position) {
-        const std::uint64_t bit = std::uint64_t{1} << position;
-        for (int x = 0; x < 256; ++x) {
-            std::uint64_t in[8];
-            for (int i = 0; i < 8; ++i)
-                in[i] = (generator() & ~bit) | (((x >> i) & 1) != 0 ? bit : 0);
-            std::uint64_t out[8];
-            AESCipher::bitsliced::SBox(in, out);
-            int result = 0;
-            for (int i = 0; i < 8; ++i)
-                result |= (out[i] & bit) != 0 ? 1 << i : 0;
-            ASSERT_EQ(static_cast<std::uint32_t>(result), SBoxWords[x]) << "byte " << x << " at bit " << position;
+    for (const Case& c : cases) {
+        for (int position = 0; position < 64; ++position) {
+            const std::uint64_t bit = std::uint64_t{1} << position;
+            for (int x = 0; x < 256; ++x) {
+                const int input = x ^ c.offset;
+                std::uint64_t in[8];
+                for (int i = 0; i < 8; ++i)
+                    in[i] = (generator() & ~bit) | (((input >> i) & 1) != 0 ? bit : 0);
+                std::uint64_t out[8];
+                c.circuit(in, out);
+                int result = 0;
+                for (int i = 0; i < 8; ++i)
+                    result |= (out[i] & bit) != 0 ? 1 << i : 0;
+                ASSERT_EQ(static_cast<std::uint32_t>(result), (*c.table)[x])
+                    << c.name << ": byte " << x << " at bit " << position;
+            }
         }
     }
 }
