@@ -297,7 +297,7 @@ class SiteTest(unittest.TestCase):
                     self.server.stop()
                     self.open(reload=True)
                 self.assertEqual(self.js("return compiles"), [["compileStreaming", self.url + "textcipher-scalar.wasm"]])
-                self.assertEqual(self.js("return textcipher.implementation"), "tables")
+                self.assertEqual(self.js("return textcipher.implementation"), "bitsliced")
                 self.assertEqual(self.encrypt_and_decrypt("Hello"), (HELLO, "Hello"))
 
     def test_a_module_that_cannot_be_had_is_said(self):
