@@ -98,6 +98,8 @@ TEST(ProcessorX86, AESInAVXEncodingClearsTheUpperHalves)
         AESCipher::TBlock128 out{};
         TBlockGroup group{};
         TBlockGroup groupOut{};
+        TWideGroup wide{};
+        TWideGroup wideOut{};
     } buffers;
     using Call = void (*)(const BlockRoutines& path, Buffers& b);
     const std::pair<const char*, Call> calls[] = {
@@ -110,10 +112,16 @@ TEST(ProcessorX86, AESInAVXEncodingClearsTheUpperHalves)
          [](const BlockRoutines& path, Buffers& b) { path.own->encryptGroup(b.group, b.keys, b.groupOut); }},
         {"decrypt group",
          [](const BlockRoutines& path, Buffers& b) { path.own->decryptGroup(b.group, b.keys, b.groupOut); }},
+        {"encrypt eight",
+         [](const BlockRoutines& path, Buffers& b) { path.own->encryptWide(b.wide, b.keys, b.wideOut); }},
+        {"decrypt eight",
+         [](const BlockRoutines& path, Buffers& b) { path.own->decryptWide(b.wide, b.keys, b.wideOut); }},
     };
     for (const auto& [path, cleared] : {std::pair{&AESNIAVXRoutines, true}, std::pair{&AESNIRoutines, false}}) {
         SCOPED_TRACE(path->name);
         ASSERT_NE(path->own, nullptr);
+        ASSERT_NE(path->own->encryptWide, nullptr);
+        ASSERT_NE(path->own->decryptWide, nullptr);
         for (const auto& [what, call] : calls) {
             testsupport::SetUpperHalves();
             call(*path, buffers);
