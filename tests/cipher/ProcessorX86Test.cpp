@@ -5,6 +5,7 @@
 #include "ProcessorX86.h"
 #include "UpperHalves.h"
 
+#include <cpuid.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,7 +84,10 @@ TEST(ProcessorX86, ActiveRoutinesFollowTheProcessor)
     const bool ssse3 = __builtin_cpu_supports("ssse3") != 0;
     // The compiler's detection of AVX asks XCR0 too.
     const bool avx = __builtin_cpu_supports("avx") != 0;
-    const bool vaes = __builtin_cpu_supports("vaes") != 0 && __builtin_cpu_supports("avx2") != 0;
+    // Clang 14's detection knows no VAES: that bit is read from CPUID here.
+    unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+    const bool vaes = __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ecx & (1U << 9)) != 0 &&
+                      __builtin_cpu_supports("avx2") != 0;
     const auto candidates = Candidates();
     using testsupport::NamedCandidate;
     EXPECT_EQ(NamedCandidate(candidates, "VAES (AVX2)").runnable, aes && avx && vaes);
