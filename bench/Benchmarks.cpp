@@ -446,7 +446,8 @@ void BM_OpenSSL(benchmark::State& state)
 
 // The paths by the names --version gives; a name this build has not is left
 // out, one this processor cannot run is skipped.
-const char* const PathNames[][2] = {{"AESNIAVX", "AES-NI (AVX)"},
+const char* const PathNames[][2] = {{"VAES", "VAES (AVX2)"},
+                                    {"AESNIAVX", "AES-NI (AVX)"},
                                     {"AESNI", "AES-NI"},
                                     {"ARMv8", "ARMv8 AES"},
                                     {"VectorPermuteAVX", "vector permute (AVX)"},

@@ -111,8 +111,21 @@ TEXTCIPHER_AES_ROUTINE void DecryptGroupPrepared(const paths::TBlockGroup& input
     Blocks<false, paths::GroupBlocks>(input.data(), keys.bytes.data(), output.data());
 }
 
+TEXTCIPHER_AES_ROUTINE void EncryptWidePrepared(const paths::TWideGroup& input, const paths::TPathKeys& keys,
+                                                paths::TWideGroup& output)
+{
+    Blocks<true, paths::WideGroupBlocks>(input.data(), keys.bytes.data(), output.data());
+}
+
+TEXTCIPHER_AES_ROUTINE void DecryptWidePrepared(const paths::TWideGroup& input, const paths::TPathKeys& keys,
+                                                paths::TWideGroup& output)
+{
+    Blocks<false, paths::WideGroupBlocks>(input.data(), keys.bytes.data(), output.data());
+}
+
 inline constexpr paths::OwnKeyRoutines OwnKeys{paths::CopySchedule, paths::CopySchedule,  EncryptPrepared,
-                                               DecryptPrepared,     EncryptGroupPrepared, DecryptGroupPrepared};
+                                               DecryptPrepared,     EncryptGroupPrepared, DecryptGroupPrepared,
+                                               EncryptWidePrepared, DecryptWidePrepared};
 
 // The next round key: word 3 of the assist is RotWord(SubWord(w3)) ^ rcon,
 // spread over all four words, and each word of key is added to those above.

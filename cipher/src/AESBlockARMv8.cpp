@@ -92,8 +92,18 @@ template <bool Encrypting, std::size_t N>
     Blocks<false, GroupBlocks>(input.data(), keys.bytes.data(), output.data());
 }
 
-constexpr OwnKeyRoutines OwnKeys{CopySchedule,    CopySchedule,         EncryptPrepared,
-                                 DecryptPrepared, EncryptGroupPrepared, DecryptGroupPrepared};
+[[gnu::target("+crypto")]] void EncryptWidePrepared(const TWideGroup& input, const TPathKeys& keys, TWideGroup& output)
+{
+    Blocks<true, WideGroupBlocks>(input.data(), keys.bytes.data(), output.data());
+}
+
+[[gnu::target("+crypto")]] void DecryptWidePrepared(const TWideGroup& input, const TPathKeys& keys, TWideGroup& output)
+{
+    Blocks<false, WideGroupBlocks>(input.data(), keys.bytes.data(), output.data());
+}
+
+constexpr OwnKeyRoutines OwnKeys{CopySchedule,         CopySchedule,         EncryptPrepared,     DecryptPrepared,
+                                 EncryptGroupPrepared, DecryptGroupPrepared, EncryptWidePrepared, DecryptWidePrepared};
 
 // The next round key. With w3 in all four columns ShiftRows moves nothing,
 // so aese on a zero round key leaves SubWord(w3) in each; rotated by a byte

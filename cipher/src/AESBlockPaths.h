@@ -40,6 +40,12 @@ inline constexpr int GroupBlocks = 4;
 using TBlockGroup = std::array<TBlock128, GroupBlocks>;
 using PreparedGroupRoutine = void (*)(const TBlockGroup& input, const TPathKeys& keys, TBlockGroup& output);
 
+// The AES instructions' paths take eight: a round's instruction takes some
+// four cycles and the core starts two a cycle, so four leave it half idle.
+inline constexpr int WideGroupBlocks = 8;
+using TWideGroup = std::array<TBlock128, WideGroupBlocks>;
+using PreparedWideRoutine = void (*)(const TWideGroup& input, const TPathKeys& keys, TWideGroup& output);
+
 struct OwnKeyRoutines {
     KeyPreparation prepareEncryption;  // from an encryption schedule
     KeyPreparation prepareDecryption;  // from a decryption schedule
@@ -48,6 +54,10 @@ struct OwnKeyRoutines {
     // The same on a group of blocks, each as the routine of one gives it.
     PreparedGroupRoutine encryptGroup;
     PreparedGroupRoutine decryptGroup;
+    // The same on eight, where the path has them; a stream takes these
+    // first, then a group of four, then blocks.
+    PreparedWideRoutine encryptWide = nullptr;
+    PreparedWideRoutine decryptWide = nullptr;
 };
 
 struct BlockRoutines {

@@ -6,8 +6,10 @@
 #include "platform/Wipe.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
 
 namespace AESCipher {
@@ -42,8 +44,8 @@ void WriteBytes(platform::TStream& destination, const void* bytes, std::int32_t 
 // one write, before writing any of it, for the whole groups of bytes, and
 // end as the block-by-block loop leaves them. Two string streams at positions of their
 // own read in full the bytes they hold and write in full (but where memory
-// runs out as the destination grows: it then holds up to three blocks fewer
-// than the loop would have written before the failure). Two span streams do
+// runs out as the destination grows: it then holds up to 63 blocks fewer
+// than the loop would have written before the failure, a read's worth). Two span streams do
 // where the destination has room for all and never writes a byte of the
 // source before it is read: it starts at or before the source's position,
 // as where decryption writes each block four bytes before it read it, or
@@ -65,21 +67,41 @@ bool TakeGroups(const platform::TStream& source, std::int64_t bytes, const platf
 }
 
 // The whole groups of blocks at the front of remaining, each by
-// group(input, output), where TakeGroups allows; returns what is left.
-template <class Group>
-std::int64_t InGroups(platform::TStream& source, std::int64_t remaining, platform::TStream& destination, Group group)
+// group(input, output) on a Group of blocks, where TakeGroups allows;
+// returns what is left. A read and a write take up to 1 KiB of groups: each
+// is a virtual call and a copy, which for one group of eight cost about as
+// much as its rounds.
+template <class Group, class Routine>
+std::int64_t InGroups(platform::TStream& source, std::int64_t remaining, platform::TStream& destination, Routine group)
 {
-    constexpr std::int32_t groupBytes = 16 * paths::GroupBlocks;
+    constexpr std::int64_t groupBytes = sizeof(Group);
+    static_assert(groupBytes == 16 * std::tuple_size_v<Group>);
     if (!TakeGroups(source, remaining - remaining % groupBytes, destination))
         return remaining;
-    paths::TBlockGroup input;
-    paths::TBlockGroup output;
-    static_assert(sizeof(paths::TBlockGroup) == groupBytes);
-    for (; remaining >= groupBytes; remaining -= groupBytes) {
-        ReadBytes(source, input.data(), groupBytes);
-        group(input, output);
-        WriteBytes(destination, output.data(), groupBytes);
+    constexpr std::int64_t chunkGroups = 1024 / groupBytes;
+    std::array<Group, chunkGroups> input;
+    std::array<Group, chunkGroups> output;
+    while (remaining >= groupBytes) {
+        const std::int64_t groups = std::min(chunkGroups, remaining / groupBytes);
+        const auto bytes = static_cast<std::int32_t>(groups * groupBytes);
+        ReadBytes(source, input.data(), bytes);
+        for (std::int64_t i = 0; i < groups; ++i)
+            group(input[static_cast<std::size_t>(i)], output[static_cast<std::size_t>(i)]);
+        WriteBytes(destination, output.data(), bytes);
+        remaining -= bytes;
     }
+    return remaining;
+}
+
+// The groups of eight and then of four, where the path has them.
+template <class Wide, class Group>
+std::int64_t InGroups(platform::TStream& source, std::int64_t remaining, platform::TStream& destination, Wide wide,
+                      Group group)
+{
+    if constexpr (!std::is_null_pointer_v<Wide>)
+        remaining = InGroups<paths::TWideGroup>(source, remaining, destination, wide);
+    if constexpr (!std::is_null_pointer_v<Group>)
+        remaining = InGroups<paths::TBlockGroup>(source, remaining, destination, group);
     return remaining;
 }
 
@@ -87,12 +109,11 @@ std::int64_t InGroups(platform::TStream& source, std::int64_t remaining, platfor
 // a caller that wipes round keys when it ends: in WebAssembly, where an
 // exception passes through JavaScript, every call that may throw inside such
 // a scope goes through a JavaScript wrapper, three a block.
-template <class Encrypt, class Group>
+template <class Encrypt, class Group, class Wide>
 [[gnu::noinline]] void EncryptBlocks(platform::TStream& source, std::int64_t remaining, platform::TStream& destination,
-                                     Encrypt encrypt, Group group)
+                                     Encrypt encrypt, Group group, Wide wide)
 {
-    if constexpr (!std::is_null_pointer_v<Group>)
-        remaining = InGroups(source, remaining, destination, group);
+    remaining = InGroups(source, remaining, destination, wide, group);
     TBlock128 input;
     TBlock128 output;
     for (; remaining >= 16; remaining -= 16) {
@@ -109,12 +130,11 @@ template <class Encrypt, class Group>
     }
 }
 
-template <class Decrypt, class Group>
+template <class Decrypt, class Group, class Wide>
 [[gnu::noinline]] void DecryptBlocks(platform::TStream& source, std::int64_t remaining, platform::TStream& destination,
-                                     Decrypt decrypt, Group group)
+                                     Decrypt decrypt, Group group, Wide wide)
 {
-    if constexpr (!std::is_null_pointer_v<Group>)
-        remaining = InGroups(source, remaining, destination, group);
+    remaining = InGroups(source, remaining, destination, wide, group);
     TBlock128 input;
     TBlock128 output;
     for (; remaining >= 16; remaining -= 16) {
@@ -125,23 +145,31 @@ template <class Decrypt, class Group>
 }
 
 // Gives blocks the path's routine of one direction for one block, and for a
-// group where the path has one: on the schedule, or on the path's own round
-// keys, made here once for the call and wiped when it ends. A path without
-// a group routine gets nullptr for it and goes block by block.
+// group of four and of eight where the path has them: on the schedule, or on
+// the path's own round keys, made here once for the call and wiped when it
+// ends. A path without a group routine gets nullptr for it.
 template <class Blocks>
 void WithBlockRoutine(const paths::BlockRoutines& path, bool encrypt, const TKeySchedule128& schedule, Blocks blocks)
 {
     if (path.own == nullptr) {
         const paths::BlockRoutine routine = encrypt ? path.encrypt : path.decrypt;
-        blocks([&](const TBlock128& input, TBlock128& output) { routine(input, schedule, output); }, nullptr);
+        blocks([&](const TBlock128& input, TBlock128& output) { routine(input, schedule, output); }, nullptr, nullptr);
         return;
     }
     platform::Wiped<paths::TPathKeys> keys;
     (encrypt ? path.own->prepareEncryption : path.own->prepareDecryption)(schedule, keys.value);
     const paths::PreparedBlockRoutine routine = encrypt ? path.own->encrypt : path.own->decrypt;
     const paths::PreparedGroupRoutine group = encrypt ? path.own->encryptGroup : path.own->decryptGroup;
-    blocks([&](const TBlock128& input, TBlock128& output) { routine(input, keys.value, output); },
-           [&](const paths::TBlockGroup& input, paths::TBlockGroup& output) { group(input, keys.value, output); });
+    const paths::PreparedWideRoutine wide = encrypt ? path.own->encryptWide : path.own->decryptWide;
+    const auto one = [&](const TBlock128& input, TBlock128& output) { routine(input, keys.value, output); };
+    const auto four = [&](const paths::TBlockGroup& input, paths::TBlockGroup& output) {
+        group(input, keys.value, output);
+    };
+    if (wide == nullptr)
+        blocks(one, four, nullptr);
+    else
+        blocks(one, four,
+               [&](const paths::TWideGroup& input, paths::TWideGroup& output) { wide(input, keys.value, output); });
 }
 
 }  // namespace
@@ -150,8 +178,9 @@ void paths::EncryptStreamECB(const BlockRoutines& path, platform::TStream& sourc
                              const TKeySchedule128& schedule, platform::TStream& destination)
 {
     const std::int64_t remaining = StepCount(source, count);
-    WithBlockRoutine(path, true, schedule,
-                     [&](auto encrypt, auto group) { EncryptBlocks(source, remaining, destination, encrypt, group); });
+    WithBlockRoutine(path, true, schedule, [&](auto encrypt, auto group, auto wide) {
+        EncryptBlocks(source, remaining, destination, encrypt, group, wide);
+    });
 }
 
 void paths::DecryptStreamECB(const BlockRoutines& path, platform::TStream& source, std::int32_t count,
@@ -162,8 +191,9 @@ void paths::DecryptStreamECB(const BlockRoutines& path, platform::TStream& sourc
         return;
     if (remaining % 16 != 0)
         throw EAESError(InvalidBufferSizeMessage);
-    WithBlockRoutine(path, false, schedule,
-                     [&](auto decrypt, auto group) { DecryptBlocks(source, remaining, destination, decrypt, group); });
+    WithBlockRoutine(path, false, schedule, [&](auto decrypt, auto group, auto wide) {
+        DecryptBlocks(source, remaining, destination, decrypt, group, wide);
+    });
 }
 
 void EncryptStreamECB(platform::TStream& source, std::int32_t count, const TKeySchedule128& schedule,

@@ -10,14 +10,16 @@ namespace platform {
 
 namespace {
 
-// Copies n bytes. The cipher moves a block or a group of four at a time, and
-// a copy of a known size compiles to a few moves instead of a call.
+// Copies n bytes. The cipher moves a block or a group of four or eight at a
+// time, and a copy of a known size compiles to a few moves instead of a call.
 inline void CopyBytes(void* to, const void* from, std::size_t n)
 {
     if (n == 16)
         std::memcpy(to, from, 16);
     else if (n == 64)
         std::memcpy(to, from, 64);
+    else if (n == 128)
+        std::memcpy(to, from, 128);
     else
         std::memcpy(to, from, n);
 }

@@ -308,7 +308,7 @@ TEST_P(AESStreamPaths, ShortTransfers)
 TEST_P(AESStreamPaths, StringStreamsEndAsBlockByBlock)
 {
     auto generator = testsupport::SeededGenerator();
-    for (std::size_t n : {48, 63, 64, 65, 80, 127, 128, 143, 200}) {
+    for (std::size_t n : {48, 63, 64, 65, 80, 127, 128, 143, 200, 255, 256, 320, 383, 1024, 1100, 2200}) {
         for (std::int64_t start : {0, 5}) {
             const std::string data = testsupport::RandomBytes(generator, n);
             for (const bool encrypt : {true, false}) {
@@ -389,25 +389,30 @@ TEST_P(AESStreamPaths, SpanStreamsEndAsBlockByBlock)
         {"at the same place",                             sourceStart,      true,  0},
         {"eight bytes ahead",                             sourceStart + 8,  true,  0},
         {"sixty-four bytes ahead",                        sourceStart + 64, true,  0},
-        {"ahead, clear of the source",                    400,              true,  0},
+        {"ahead, clear of the source",                    2400,             true,  0},
         {"apart, room for all",                           0,                false, 0},
         {"apart, a byte too few",                         0,                false, 1},
         {"apart, three blocks too few",                   0,                false, 48},
+        {"apart, seven blocks too few",                   0,                false, 112},
+        {"apart, a read's groups too few",                0,                false, 1040},
         // Room is what lies after the position, not the size: a group that
         // does not fit would read blocks the loop never reads.
         {"apart, ahead in its own, room for all",         64,               false, 0},
         {"apart, ahead in its own, three blocks too few", 64,               false, 48},
+        {"apart, ahead in its own, seven blocks too few", 64,               false, 112},
     };
     // clang-format on
     auto generator = testsupport::SeededGenerator();
-    for (std::int64_t n : {64, 65, 127, 128, 200}) {
-        const std::string data = testsupport::RandomBytes(generator, 800);
+    for (std::int64_t n : {64, 65, 127, 128, 200, 255, 256, 320, 383, 1024, 1100, 2200}) {
+        const std::string data = testsupport::RandomBytes(generator, 4800);
         for (const bool encrypt : {true, false}) {
             const auto count = static_cast<std::int32_t>(encrypt ? n : n / 16 * 16);
             for (const Case& c : cases) {
                 SCOPED_TRACE(std::string(c.name) + ", n = " + std::to_string(n) +
                              (encrypt ? ", encrypt" : ", decrypt"));
                 const std::int64_t wanted = (count + 15) / 16 * 16;
+                if (c.cut > wanted)
+                    continue;
                 const auto ownSize = static_cast<std::size_t>(c.destinationStart + wanted - c.cut);
                 // The failure's message, if any, the bytes and the positions.
                 const auto run = [&]<class SpanStream>(std::type_identity<SpanStream>) {

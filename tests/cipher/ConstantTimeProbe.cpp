@@ -41,9 +41,10 @@ constexpr TKey128 SecretKey{0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6,
 constexpr TBlock128 SecretBlock{0x32, 0x43, 0xf6, 0xa8, 0x88, 0x5a, 0x30, 0x8d,
                                 0x31, 0x31, 0x98, 0xa2, 0xe0, 0x37, 0x07, 0x34};
 
-// Four blocks and a tail, so that the stream routines fill one up.
-using TText = std::array<char, 71>;
-using TStreamBlocks = std::array<char, 80>;
+// Twelve blocks and a tail: a group of eight, one of four and a last block
+// that the stream routines fill up.
+using TText = std::array<char, 199>;
+using TStreamBlocks = std::array<char, 208>;
 
 template <class T>
 void MarkSecret(T& value)
@@ -143,9 +144,10 @@ void DecryptStreamOn(const BlockRoutines& path, const TKeySchedule128& schedule,
     paths::DecryptStreamECB(path, source, 0, schedule, destination);
 }
 
-paths::TBlockGroup SecretGroup()
+template <class Group = paths::TBlockGroup>
+Group SecretGroup()
 {
-    paths::TBlockGroup group;
+    Group group;
     for (std::size_t b = 0; b < group.size(); ++b)
         for (std::size_t i = 0; i < 16; ++i)
             group[b][i] = static_cast<std::uint8_t>(SecretBlock[i] + 29 * b);
@@ -214,6 +216,16 @@ std::vector<Check> Checks()
             [path] { return Run<paths::TBlockGroup>(path->own->encryptGroup, SecretGroup(), EncryptionKeys(*path)); });
         add("DecryptGroupOwnKeys", false,
             [path] { return Run<paths::TBlockGroup>(path->own->decryptGroup, SecretGroup(), DecryptionKeys(*path)); });
+        if (path->own->encryptWide == nullptr)
+            continue;
+        add("EncryptWideOwnKeys", false, [path] {
+            return Run<paths::TWideGroup>(path->own->encryptWide, SecretGroup<paths::TWideGroup>(),
+                                          EncryptionKeys(*path));
+        });
+        add("DecryptWideOwnKeys", false, [path] {
+            return Run<paths::TWideGroup>(path->own->decryptWide, SecretGroup<paths::TWideGroup>(),
+                                          DecryptionKeys(*path));
+        });
     }
 
     checks.push_back({"ConstantTime.Schedule.ConvertToDecryptionKey", false, "", [] {

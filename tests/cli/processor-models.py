@@ -7,7 +7,7 @@ text again from it, and what each malformed ciphertext text gives.
   processor-models.py --cli CLI --exchange-set SET --cpuid PROBE [--qemu QEMU] MODEL
 
 MODEL is a CPU model of qemu-x86_64 from MODELS (named there, where qemu
-takes it with a feature removed), or "host" for this
+takes it with a feature removed or spells it with a hyphen), or "host" for this
 processor without an emulator. Ends with 77, the tests' SKIP_RETURN_CODE,
 where qemu-x86_64 is missing or this processor lacks what "host" needs.
 """
@@ -25,16 +25,24 @@ AES = 1 << 25
 SSSE3 = 1 << 9
 AVX = 1 << 28
 OSXSAVE = 1 << 27
+AVX2 = 1 << 5  # EBX of leaf 7
+VAES = 1 << 9  # ECX of leaf 7
 
 # What each model's CPUID reports (None: either), and what the command line
 # must choose there.
 MODELS = {
-    "host": dict(aes=True, ssse3=None, avx=None, chosen=None),
-    "SandyBridge": dict(aes=True, ssse3=True, avx=True, chosen="AES-NI (AVX)"),
-    "Westmere": dict(aes=True, ssse3=True, avx=False, chosen="AES-NI"),
-    "SandyBridgeNoAES": dict(cpu="SandyBridge,-aes", aes=False, ssse3=True, avx=True, chosen="vector permute (AVX)"),
-    "Nehalem": dict(aes=False, ssse3=True, avx=False, chosen="vector permute (SSSE3)"),
-    "qemu64": dict(aes=False, ssse3=False, avx=False, chosen="bitsliced"),
+    "host": dict(aes=True, ssse3=None, avx=None, vaes=None, chosen=None),
+    # qemu-x86_64 7.2 gives the upper 128 bits of a 256-bit aesenc or aesdec
+    # wrong (the lower lane is right, and every lane is on this processor),
+    # so there the choice alone is checked, not the ciphertext texts.
+    "IcelakeServer": dict(cpu="Icelake-Server", aes=True, ssse3=True, avx=True, vaes=True, chosen="VAES (AVX2)",
+                          exchange=False),
+    "SandyBridge": dict(aes=True, ssse3=True, avx=True, vaes=False, chosen="AES-NI (AVX)"),
+    "Westmere": dict(aes=True, ssse3=True, avx=False, vaes=False, chosen="AES-NI"),
+    "SandyBridgeNoAES": dict(cpu="SandyBridge,-aes", aes=False, ssse3=True, avx=True, vaes=False,
+                             chosen="vector permute (AVX)"),
+    "Nehalem": dict(aes=False, ssse3=True, avx=False, vaes=False, chosen="vector permute (SSSE3)"),
+    "qemu64": dict(aes=False, ssse3=False, avx=False, vaes=False, chosen="bitsliced"),
 }
 
 # A process under qemu takes 70 ms on an idle machine and several times that
@@ -54,9 +62,11 @@ def skip(message):
     sys.exit(SKIPPED)
 
 
-def features(ecx):
-    named = [("AES", AES), ("SSSE3", SSSE3), ("AVX", AVX)]
-    return f"ECX of CPUID leaf 1 {ecx:#010x}: " + ", ".join(n if ecx & bit else f"no {n}" for n, bit in named)
+def features(ecx, ebx7, ecx7):
+    named = [("AES", ecx & AES), ("SSSE3", ecx & SSSE3), ("AVX", ecx & AVX), ("AVX2", ebx7 & AVX2),
+             ("VAES", ecx7 & VAES)]
+    return (f"ECX of CPUID leaf 1 {ecx:#010x}, EBX and ECX of leaf 7 {ebx7:#010x} {ecx7:#010x}: " +
+            ", ".join(n if bit else f"no {n}" for n, bit in named))
 
 
 def spread(rows, count):
@@ -182,22 +192,30 @@ def main():
             skip(f"no {options.qemu} to run the {options.model} model (tools/install-deps --tests installs qemu-user)")
         prefix = [qemu, "-cpu", model.get("cpu", options.model)]
 
-    ecx = int(subprocess.run(prefix + [options.cpuid], capture_output=True, check=True, text=True).stdout, 16)
-    print(f"{options.model}: {features(ecx)}")
-    reported = dict(aes=bool(ecx & AES), ssse3=bool(ecx & SSSE3), avx=bool(ecx & AVX))
+    probe = subprocess.run(prefix + [options.cpuid], capture_output=True, check=True, text=True).stdout
+    ecx, ebx7, ecx7 = (int(word, 16) for word in probe.split())
+    print(f"{options.model}: {features(ecx, ebx7, ecx7)}")
+    # VAES counts only with AVX2 beside it, as the choice takes it.
+    reported = dict(aes=bool(ecx & AES), ssse3=bool(ecx & SSSE3), avx=bool(ecx & AVX),
+                    vaes=bool(ecx7 & VAES and ebx7 & AVX2))
     if any(model[bit] not in (None, reported[bit]) for bit in reported):
         if options.model == "host":
             skip("this processor lacks the AES instructions that the host run is for; the qemu models run the rest")
         sys.exit(f"qemu's {options.model} model reports otherwise than this test was written for: choose another model")
 
     # Linux saves the AVX state wherever it lets XGETBV be used.
-    chosen = model["chosen"] or ("AES-NI (AVX)" if ecx & AVX and ecx & OSXSAVE else "AES-NI")
+    avx = ecx & AVX and ecx & OSXSAVE
+    chosen = model["chosen"] or ("VAES (AVX2)" if avx and reported["vaes"] else "AES-NI (AVX)" if avx else "AES-NI")
     runner = Runner(prefix, options.cli)
     status, out, _ = runner.run(["--version"])
     version = out.decode(errors="replace")
     print(f"textcipher-cli --version: {version.strip()!r}")
     if status != 0 or f"\nAES-128 block routines: {chosen}\n" not in version:
         sys.exit(f"on {options.model} the block routines must be {chosen!r}")
+
+    if not model.get("exchange", True):
+        print(f"{options.model}: the choice only; this emulator's results on that path are not the processor's")
+        sys.exit(0)
 
     texts, malformed = exchange_rows(options.exchange_set)
     with concurrent.futures.ThreadPoolExecutor(max_workers=WORKERS) as pool:
