@@ -30,11 +30,13 @@ enter_x_session() {
     unset TEXTCIPHER_KEY_TEXT TEXTCIPHER_ENCODING TEXTCIPHER_ASK_KEY QT_QPA_PLATFORM
 }
 
-# Starts openbox and waits until it manages the screen.
+# Starts openbox and waits until it manages the screen: a minute at most,
+# since with every core compiling (CI's stages side by side) it has taken
+# more than ten seconds.
 start_window_manager() {
     openbox >/dev/null 2>&1 &
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-    eventually_within 100 wm_ready || fail "window manager did not start"
+    eventually_within 600 wm_ready || fail "window manager did not start"
 }
 
 # Waits for the process $1 and fails unless it ended with status $2; $3 says
