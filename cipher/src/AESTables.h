@@ -1,7 +1,11 @@
 #pragma once
 
 // The five constant tables of the AES unit, computed by the compiler from the
-// field arithmetic of FIPS-197, so they exist complete before any call.
+// field arithmetic of FIPS-197, so they exist complete before any call. They
+// are not inline variables: MinGW's linker, with link-time optimisation,
+// warns of the COMDAT section of one it finds no symbol for. Each file that
+// reads a table at run time has its own copy; only the table routines read
+// the big ones.
 
 #include <array>
 #include <bit>
@@ -51,7 +55,7 @@ constexpr std::array<std::uint8_t, 256> MakeSBox()
     return sbox;
 }
 
-inline constexpr std::array<std::uint8_t, 256> SBox = MakeSBox();
+constexpr std::array<std::uint8_t, 256> SBox = MakeSBox();
 
 constexpr std::array<std::uint8_t, 256> MakeInverseSBox()
 {
@@ -61,7 +65,7 @@ constexpr std::array<std::uint8_t, 256> MakeInverseSBox()
     return inverse;
 }
 
-inline constexpr std::array<std::uint8_t, 256> InverseSBox = MakeInverseSBox();
+constexpr std::array<std::uint8_t, 256> InverseSBox = MakeInverseSBox();
 
 constexpr std::uint32_t Pack(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3)
 {
@@ -94,24 +98,24 @@ constexpr std::array<std::uint32_t, 30> MakeRoundConstants()
 
 // Entry i (numbered from 1) is x^(i-1) in GF(2^8), in byte 0; it sits at index
 // i - 1. Key expansion uses entries 1 ... 10.
-inline constexpr std::array<std::uint32_t, 30> RoundConstants = tables_detail::MakeRoundConstants();
+constexpr std::array<std::uint32_t, 30> RoundConstants = tables_detail::MakeRoundConstants();
 
 // 2*S[x] / S[x] / S[x] / 3*S[x] in bytes 0-3. Rotating left by 8, 16, 24 bits
 // gives the other three columns of MixColumns.
-inline constexpr std::array<std::uint32_t, 256> EncryptionTable =
+constexpr std::array<std::uint32_t, 256> EncryptionTable =
     tables_detail::MakeColumnTable(tables_detail::SBox, 0x02, 0x01, 0x01, 0x03);
 
 // S[x] in byte 0.
-inline constexpr std::array<std::uint32_t, 256> SBoxWords =
+constexpr std::array<std::uint32_t, 256> SBoxWords =
     tables_detail::MakeColumnTable(tables_detail::SBox, 0x01, 0x00, 0x00, 0x00);
 
 // 0E*S'[x] / 09*S'[x] / 0D*S'[x] / 0B*S'[x] for the inverse S-box S'; the
 // rotations give the other columns of InvMixColumns.
-inline constexpr std::array<std::uint32_t, 256> DecryptionTable =
+constexpr std::array<std::uint32_t, 256> DecryptionTable =
     tables_detail::MakeColumnTable(tables_detail::InverseSBox, 0x0E, 0x09, 0x0D, 0x0B);
 
 // S'[x] in byte 0.
-inline constexpr std::array<std::uint32_t, 256> InverseSBoxWords =
+constexpr std::array<std::uint32_t, 256> InverseSBoxWords =
     tables_detail::MakeColumnTable(tables_detail::InverseSBox, 0x01, 0x00, 0x00, 0x00);
 
 }  // namespace AESCipher
