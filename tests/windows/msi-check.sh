@@ -92,30 +92,18 @@ expected_files="LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt textcipher-ask-ke
 expected_cipher=$(sed -n '/^\$ textcipher-cli encrypt Hello$/{n;p;q}' README.md)
 [ -n "$expected_cipher" ] || fail "no ciphertext text of Hello in the README"
 
-# The installed-programs entries named textcipher, the version of each on a
-# line: a per-user install has its entry under HKCU on Windows, under HKLM
-# in Wine.
+# A value of each installed-programs entry named textcipher, a line each
+# (DisplayVersion; Size, which is ARPSIZE in KB as Wine keeps it): a
+# per-user install has its entry under HKCU on Windows, under HKLM in Wine.
 uninstall='Software\Microsoft\Windows\CurrentVersion\Uninstall'
-entries() {
+entry_values() {
     for root in HKCU HKLM; do
         tools/wine-run "$prefix" reg query "$root\\$uninstall" /s 2>/dev/null || true
     done | tr -d '\r' |
-        awk '/^HKEY/ { name = ""; version = "" }
+        awk -v key="$1" '/^HKEY/ { name = ""; value = "" }
              /^ +DisplayName +REG_SZ +textcipher$/ { name = 1 }
-             /^ +DisplayVersion +REG_SZ/ { version = $3 }
-             name && version { print version; name = "" }'
-}
-
-# The size each entry named textcipher records, in KB: Wine keeps ARPSIZE
-# as the value Size.
-recorded_size() {
-    for root in HKCU HKLM; do
-        tools/wine-run "$prefix" reg query "$root\\$uninstall" /s 2>/dev/null || true
-    done | tr -d '\r' |
-        awk '/^HKEY/ { name = ""; size = "" }
-             /^ +DisplayName +REG_SZ +textcipher$/ { name = 1 }
-             /^ +Size +REG_SZ/ { size = $3 }
-             name && size { print size; name = "" }'
+             $1 == key && $2 == "REG_SZ" { value = $3 }
+             name && value != "" { print value; name = "" }'
 }
 
 # The user's PATH as the registry keeps it, and how often the install
@@ -141,7 +129,7 @@ check_installed() {
     [ -f "$ask_shortcut" ] || fail "after $2: no Start-menu shortcut $ask_shortcut"
     grep -qa 'textcipher-ask-key\.cmd' "$ask_shortcut" ||
         fail "after $2: the second shortcut does not lead to textcipher-ask-key.cmd"
-    [ "$(entries | xargs)" = "$1" ] || fail "after $2: installed-programs entries '$(entries | xargs)', not one of $1"
+    [ "$(entry_values DisplayVersion | xargs)" = "$1" ] || fail "after $2: installed-programs entries '$(entry_values DisplayVersion | xargs)', not one of $1"
     [ "$(on_path)" = 1 ] || fail "after $2: the user's PATH '$(user_path)' holds the install folder $(on_path) times"
 }
 
@@ -160,7 +148,7 @@ msiexec /i "$older_msi" || fail "msiexec /i of version $older"
 check_installed $older "installing $older"
 msiexec /i "$msi" || fail "msiexec /i of version $version over $older"
 check_installed "$version" "upgrading $older to $version"
-[ "$(recorded_size)" = "$size" ] || fail "the installed-programs entry records the size '$(recorded_size)', not $size KB"
+[ "$(entry_values Size)" = "$size" ] || fail "the installed-programs entry records the size '$(entry_values Size)', not $size KB"
 got=$(tools/wine-run "$prefix" "$installed/textcipher-cli.exe" encrypt Hello | tr -d '\r')
 [ "$got" = "$expected_cipher" ] || fail "the installed textcipher-cli.exe wrote '$got', not the README's $expected_cipher"
 got=$(tools/wine-run "$prefix" cmd /c "textcipher-cli encrypt Hello" | tr -d '\r')
@@ -174,7 +162,7 @@ msiexec /x "$newer_msi" || fail "msiexec /x"
 [ ! -e "$installed" ] || fail "after msiexec /x: $installed is left"
 [ ! -e "$shortcut" ] || fail "after msiexec /x: the shortcut is left"
 [ ! -e "$ask_shortcut" ] || fail "after msiexec /x: the second shortcut is left"
-[ -z "$(entries)" ] || fail "after msiexec /x: installed-programs entries $(entries | xargs) are left"
+[ -z "$(entry_values DisplayVersion)" ] || fail "after msiexec /x: installed-programs entries $(entry_values DisplayVersion | xargs) are left"
 # Wine's removal leaves an empty entry where the folder stood.
 [ "$(user_path | tr ';' '\n' | grep -v '^$')" = 'C:\mytools' ] ||
     fail "after msiexec /x: the user's PATH is '$(user_path)', not C:\mytools again"

@@ -171,7 +171,12 @@ const drawn = new Promise((resolve) => {
 const compiled = drawn.then(() => {
   const simd = textcipherRunsSimd();
   const carried = document.getElementById('textcipher-simd-wasm');
-  if (carried === null) return WebAssembly.compileStreaming(fetch(simd ? 'textcipher-simd.wasm' : 'textcipher-scalar.wasm'));
+  // Only the site has no module inside: it fetches its own module file from
+  // its own origin (connect-src 'self'), sending nothing, no cookie either.
+  if (carried === null) {
+    const file = new URL(simd ? 'textcipher-simd.wasm' : 'textcipher-scalar.wasm', document.baseURI);
+    return WebAssembly.compileStreaming(fetch(file, { credentials: 'omit' }));
+  }
   const base = unpacked(carried.textContent);
   const wasm = simd ? base : Promise.all([base, unpacked(document.getElementById('textcipher-scalar-delta').textContent)])
     .then(([simdWasm, delta]) => patched(simdWasm, delta));
