@@ -32,11 +32,21 @@ enter_x_session() {
 
 # Starts openbox and waits until it manages the screen: a minute at most,
 # since with every core compiling (CI's stages side by side) it has taken
-# more than ten seconds.
+# more than ten seconds. An openbox that ends before it manages the screen
+# is started again, and what it said goes with the failure.
 start_window_manager() {
-    openbox >/dev/null 2>&1 &
+    local wm_log
+    wm_log=$(mktemp)
     wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-    eventually_within 600 wm_ready || fail "window manager did not start"
+    wm_up() {
+        wm_ready && return 0
+        kill -0 "$wm" 2>/dev/null || { openbox >>"$wm_log" 2>&1 & wm=$!; }
+        return 1
+    }
+    openbox >"$wm_log" 2>&1 &
+    wm=$!
+    eventually_within 600 wm_up || fail "window manager did not start: $(tail -5 "$wm_log" | tr '\n' ' ')"
+    rm -f "$wm_log"
 }
 
 # Waits for the process $1 and fails unless it ended with status $2; $3 says
